@@ -241,13 +241,20 @@ TEST_F(InstallerTest, ImageAddressMustBeHttpsUnlessTheServerIsLoopback)
     ASSERT_TRUE(file);
     EXPECT_EQ(file->kind, K::InsecureAddress);
 
-    // A redirect is held to the same rule, and its refusal says so.
+    // A redirect is held to the same rule, and its refusal says so, naming
+    // the address without its user name and password, as an offered one.
     ScopedUpdateServer local(server.baseUrl());
-    server.respond("/download/VelkClean.dmg", {302, {}, "text/plain", false, false, -1, "http://192.0.2.1/a.dmg"});
-    const auto redirected = install(update());
-    ASSERT_TRUE(redirected);
-    EXPECT_EQ(redirected->kind, K::InsecureAddress);
-    EXPECT_TRUE(redirected->detail.contains("http://192.0.2.1/a.dmg")) << redirected->detail.toStdString();
+    const QByteArray withPassword = "http://user:s3cretPW@192.0.2.1/a.dmg";
+    server.respond("/download/VelkClean.dmg", {302, {}, "text/plain", false, false, -1, withPassword});
+    for (const QUrl& offered : {update().url, QUrl::fromEncoded(withPassword)}) {
+        SCOPED_TRACE(offered.toEncoded().toStdString());
+        const auto refused = install({"9.0", offered, ""});
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->kind, K::InsecureAddress);
+        EXPECT_TRUE(refused->detail.contains("http://192.0.2.1/a.dmg")) << refused->detail.toStdString();
+        EXPECT_FALSE(refused->detail.contains("user") || refused->detail.contains("s3cretPW"))
+            << refused->detail.toStdString();
+    }
 }
 
 // An image past the size cap, declared or as it streams in, fails with its

@@ -9,9 +9,12 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velk {
 namespace {
@@ -241,13 +244,20 @@ TEST_F(InstallerTest, ImageAddressMustBeHttpsUnlessTheServerIsLoopback)
     ASSERT_TRUE(file);
     EXPECT_EQ(file->kind, K::InsecureAddress);
 
-    // A redirect is held to the same rule, and its refusal says so.
+    // A redirect is held to the same rule, and its refusal says so, naming
+    // the address without its user name and password, as an offered one.
     ScopedUpdateServer local(server.baseUrl());
-    server.respond("/download/VelkClean.dmg", {302, {}, "text/plain", false, false, -1, "http://192.0.2.1/a.dmg"});
-    const auto redirected = install(update());
-    ASSERT_TRUE(redirected);
-    EXPECT_EQ(redirected->kind, K::InsecureAddress);
-    EXPECT_TRUE(redirected->detail.contains("http://192.0.2.1/a.dmg")) << redirected->detail.toStdString();
+    const QByteArray withPassword = "http://user:s3cretPW@192.0.2.1/a.dmg";
+    server.respond("/download/VelkClean.dmg", {302, {}, "text/plain", false, false, -1, withPassword});
+    for (const QUrl& offered : {update().url, QUrl::fromEncoded(withPassword)}) {
+        SCOPED_TRACE(offered.toEncoded().toStdString());
+        const auto refused = install({"9.0", offered, ""});
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->kind, K::InsecureAddress);
+        EXPECT_TRUE(refused->detail.contains("http://192.0.2.1/a.dmg")) << refused->detail.toStdString();
+        EXPECT_FALSE(refused->detail.contains("user") || refused->detail.contains("s3cretPW"))
+            << refused->detail.toStdString();
+    }
 }
 
 // An image past the size cap, declared or as it streams in, fails with its
@@ -348,6 +358,51 @@ TEST_F(InstallerTest, WorkingFolderThatIsALinkOrNotPrivateIsRefused)
     error = install(update());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind, K::UnsafeWorkFolder);
+}
+
+// A link at a working path, left there by anyone, is replaced: what it
+// points to is neither written nor given other permissions.
+TEST_F(InstallerTest, LinkAtAWorkingPathIsReplacedNotWrittenThrough)
+{
+    for (const char* name : {"Velk-Clean-Mac-update.dmg", "Velk-Clean-Mac-update-mount", "Velk-Clean-Mac-update-app",
+                             "velk-clean-install.sh"}) {
+        SCOPED_TRACE(name);
+        const QString target = tree.fileWithContent(QString("outside/") + name, "theirs");
+        ::chmod(QFile::encodeName(target).constData(), 0600);
+        tree.dir("cache/VelkClean/update");
+        ::chmod(QFile::encodeName(workFolder()).constData(), 0700);
+        const QString path = workFolder() + '/' + name;
+        QFile::remove(path);
+        tree.link("cache/VelkClean/update/" + QString(name), target);
+
+        EXPECT_FALSE(install(update()));
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "theirs");
+        EXPECT_EQ(modeOf(target) & 07777, 0600u);
+        EXPECT_FALSE(S_ISLNK(modeOf(path)));
+    }
+}
+
+// Another instance installing into the same cache folder holds the lock on
+// the working folder: this one fails at once and leaves that install's image
+// as it is.
+TEST_F(InstallerTest, InstallWhileAnotherInstanceInstallsIntoTheFolderIsRefused)
+{
+    tree.fileWithContent("cache/VelkClean/update/Velk-Clean-Mac-update.dmg", "the other's image");
+    ::chmod(QFile::encodeName(workFolder()).constData(), 0700);
+    const int other = ::open(QFile::encodeName(workFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const auto error = install(update());
+    ::close(other);
+
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, K::InstallInProgress);
+    EXPECT_TRUE(server.requests().isEmpty());
+    QFile image(workFolder() + "/Velk-Clean-Mac-update.dmg");
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    EXPECT_EQ(image.readAll(), "the other's image");
 }
 
 TEST_F(InstallerTest, SecondInstallWhileOneRunsIsIgnored)

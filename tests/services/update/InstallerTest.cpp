@@ -341,6 +341,29 @@ TEST_F(InstallerTest, ImageAddressMustBeHttpsUnlessTheServerIsLoopback)
     }
 }
 
+// A proxy that curl cannot use: the failure detail carries its message,
+// never the proxy's user name or password, however the proxy is spelled.
+TEST_F(InstallerTest, DownloadFailureNamesNoProxyUserInformation)
+{
+    const QByteArray port = QByteArray::number(server.baseUrl().port());
+    const QByteArray proxies[] = {
+        "ftp://u:p%40s3cret@127.0.0.1:" + port,
+        "http://u:s3cret@[::1",
+        "u:s3cret@[::1",
+        "gopher://u:s3cret@127.0.0.1:" + port,
+    };
+    for (const QByteArray& proxy : proxies) {
+        SCOPED_TRACE(proxy.toStdString());
+        test::ScopedProxyVariables variables({{"https_proxy", proxy}});
+        const auto error = install({"9.0", QUrl("https://updates.example.invalid/VelkClean.dmg"), ""});
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind, K::DownloadFailed);
+        EXPECT_FALSE(error->detail.isEmpty());
+        EXPECT_FALSE(error->detail.contains("s3cret") || error->detail.contains("u:")) << error->detail.toStdString();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 // An image past the size cap, declared or as it streams in, fails with its
 // own error and leaves nothing in the working folder.
 TEST_F(InstallerTest, ImageLargerThanTheCapFailsAndLeavesNothingBehind)

@@ -4,6 +4,7 @@
 #include "platform/core/ServiceRegistry.h"
 #include "platform/tools/ToolRunnerLinux.h"
 #include "support/FakeAppBundle.h"
+#include "support/FakeFileRemover.h"
 #include "support/ScopedEnv.h"
 #include "support/TempTree.h"
 
@@ -151,6 +152,13 @@ protected:
     }
 
     QString workFolder() const { return tree.path("cache/VelkClean/update"); }
+    QStringList installFolders() const
+    {
+        QStringList folders;
+        for (const QString& name : QDir(workFolder()).entryList({"install-*"}, QDir::Dirs | QDir::Hidden))
+            folders << workFolder() + '/' + name;
+        return folders;
+    }
 
     TempTree tree;
     test::ScopedEnv cacheHome{"XDG_CACHE_HOME", QFile::encodeName(tree.path("cache"))};
@@ -168,8 +176,9 @@ protected:
 
 TEST_F(InstallerTest, StagesTheApplicationStartsTheScriptAndAsksTheAppToEnd)
 {
-    // Leftovers of an earlier attempt are replaced.
+    // Leftovers of an earlier attempt go.
     tree.fileWithContent("cache/VelkClean/update/Velk-Clean-Mac-update-app/stale", "old");
+    tree.fileWithContent("cache/VelkClean/update/Velk-Clean-Mac-update.dmg.a1b2c3", "half a download");
     ::chmod(QFile::encodeName(workFolder()).constData(), 0700);
 
     EXPECT_FALSE(install(update()));
@@ -179,16 +188,21 @@ TEST_F(InstallerTest, StagesTheApplicationStartsTheScriptAndAsksTheAppToEnd)
     QFile downloaded(folder + "/Velk-Clean-Mac-update.dmg");
     ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
     EXPECT_EQ(downloaded.readAll(), image);
+    const QStringList own = installFolders();
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Velk-Clean-Mac-update-mount", "Velk-Clean-Mac-update.dmg", QFileInfo(own[0]).fileName()}))
+        << "the leftovers went";
+    EXPECT_EQ(modeOf(own[0]) & 07777, 0700u);
 
-    const QString staged = folder + "/Velk-Clean-Mac-update-app";
-    EXPECT_FALSE(QFile::exists(staged + "/stale"));
+    const QString staged = own[0] + "/Velk-Clean-Mac-update-app";
     EXPECT_TRUE(QFile::exists(staged + "/Contents/.hidden"));
     EXPECT_EQ(modeOf(staged + "/Contents/MacOS/velkclean") & 0777, 0705u);
     EXPECT_TRUE(S_ISLNK(modeOf(staged + "/Contents/Current"))) << "links are copied as links";
     EXPECT_EQ(QFile::symLinkTarget(staged + "/Contents/Current"), staged + "/Contents/MacOS");
     EXPECT_FALSE(QFile::exists(staged + "/README")) << "the bundle itself is copied, not the image";
 
-    const QString script = folder + "/velk-clean-install.sh";
+    const QString script = own[0] + "/velk-clean-install.sh";
     QFile scriptFile(script);
     ASSERT_TRUE(scriptFile.open(QIODevice::ReadOnly));
     const QByteArray app = QFile::encodeName(bundle->bundlePath());
@@ -207,6 +221,73 @@ TEST_F(InstallerTest, StagesTheApplicationStartsTheScriptAndAsksTheAppToEnd)
     EXPECT_EQ(toolCalls(imageTool), (QStringList{"attach -nobrowse -mountpoint " + mount + ' ' + downloaded.fileName(),
                                                  "detach " + mount}))
         << "the image is detached once the app was asked to end and is still running";
+}
+
+// Installs one after the other, each script still waiting for the app to
+// end: each has its staged copy and script of its own, and an earlier
+// one's script, once run, removes only its own. A later install clears the
+// folder such a script emptied and keeps one whose script has not run.
+TEST_F(InstallerTest, InstallsOneAfterTheOtherKeepTheirOwnFiles)
+{
+    ASSERT_FALSE(install(update()));
+    ASSERT_FALSE(install(update()));
+    ASSERT_EQ(runner->detached().size(), 2);
+    const QString first = runner->detached()[0].arguments.value(0);
+    const QString second = runner->detached()[1].arguments.value(0);
+    ASSERT_NE(QFileInfo(first).path(), QFileInfo(second).path());
+
+    QFile script(first);
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QByteArray cleanUp = script.readAll().split('\n').last();
+    ASSERT_TRUE(cleanUp.startsWith("rm -rf "));
+    ASSERT_EQ(QProcess::execute("/bin/bash", {"-c", QString::fromUtf8(cleanUp)}), 0);
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_TRUE(QFile::exists(QFileInfo(second).path() + "/Velk-Clean-Mac-update-app/Contents/.hidden"));
+
+    ASSERT_FALSE(install(update()));
+    EXPECT_FALSE(QFile::exists(QFileInfo(first).path()));
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_EQ(installFolders().size(), 2);
+}
+
+// A cache home on another disk, reached through a link at it or above it:
+// the installer works below its real path, so each install clears what the
+// one before left and succeeds.
+TEST_F(InstallerTest, CacheHomeBehindALinkTakesInstallAfterInstall)
+{
+    const QString disk = tree.dir("disk");
+    tree.link("linked-cache", disk);
+    tree.link("linked-parent", tree.root());
+    for (const QString& cache : {tree.path("linked-cache"), tree.path("linked-parent/disk")}) {
+        SCOPED_TRACE(cache.toStdString());
+        test::ScopedEnv variable("XDG_CACHE_HOME", QFile::encodeName(cache));
+        ScopedService<platform::locations::Locations> linked(platform::locations::Locations::linuxProfile(tree.dir("home")));
+        for (int round = 0; round < 3; ++round) {
+            const auto error = install(update());
+            EXPECT_FALSE(error) << round << ' ' << error->detail.toStdString();
+        }
+        QFile downloaded(disk + "/VelkClean/update/Velk-Clean-Mac-update.dmg");
+        ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+        EXPECT_EQ(downloaded.readAll(), image);
+    }
+}
+
+// A leftover the remover keeps fails the install before anything is
+// downloaded, with the remover's reason.
+TEST_F(InstallerTest, LeftoverThatCannotBeClearedFailsBeforeTheDownload)
+{
+    const auto remover = std::make_shared<test::FakeFileRemover>(true);
+    ScopedService<platform::files::FileRemover> removerService(remover);
+    const QString mount = tree.dir("cache/VelkClean/update/Velk-Clean-Mac-update-mount");
+    ::chmod(QFile::encodeName(workFolder()).constData(), 0700);
+    remover->failFor(mount);
+
+    const auto error = install(update());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, K::FileOperationFailed);
+    EXPECT_TRUE(error->detail.contains(mount) && error->detail.contains("Permission denied")) << error->detail.toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(toolCalls(imageTool).isEmpty());
 }
 
 TEST_F(InstallerTest, DownloadNeedsExactlyStatus200)
@@ -258,6 +339,29 @@ TEST_F(InstallerTest, ImageAddressMustBeHttpsUnlessTheServerIsLoopback)
         EXPECT_FALSE(refused->detail.contains("user") || refused->detail.contains("s3cretPW"))
             << refused->detail.toStdString();
     }
+}
+
+// A proxy that curl cannot use: the failure detail carries its message,
+// never the proxy's user name or password, however the proxy is spelled.
+TEST_F(InstallerTest, DownloadFailureNamesNoProxyUserInformation)
+{
+    const QByteArray port = QByteArray::number(server.baseUrl().port());
+    const QByteArray proxies[] = {
+        "ftp://u:p%40s3cret@127.0.0.1:" + port,
+        "http://u:s3cret@[::1",
+        "u:s3cret@[::1",
+        "gopher://u:s3cret@127.0.0.1:" + port,
+    };
+    for (const QByteArray& proxy : proxies) {
+        SCOPED_TRACE(proxy.toStdString());
+        test::ScopedProxyVariables variables({{"https_proxy", proxy}});
+        const auto error = install({"9.0", QUrl("https://updates.example.invalid/VelkClean.dmg"), ""});
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind, K::DownloadFailed);
+        EXPECT_FALSE(error->detail.isEmpty());
+        EXPECT_FALSE(error->detail.contains("s3cret") || error->detail.contains("u:")) << error->detail.toStdString();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 // An image past the size cap, declared or as it streams in, fails with its
@@ -338,26 +442,43 @@ TEST_F(InstallerTest, ScriptThatCannotStartFailsAfterDetaching)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind, K::ScriptLaunchFailed);
     EXPECT_TRUE(toolCalls(imageTool).last().startsWith("detach"));
+    EXPECT_TRUE(installFolders().isEmpty()) << "the staged copy and script go with the failed install";
     EXPECT_EQ(bundle->terminationRequests(), 0);
 }
 
+// A link at "VelkClean" or at "update" is refused, as is a folder that is
+// not private: nothing is written or removed where a link points.
 TEST_F(InstallerTest, WorkingFolderThatIsALinkOrNotPrivateIsRefused)
 {
     const QString elsewhere = tree.dir("elsewhere");
-    tree.dir("cache/VelkClean");
-    tree.link("cache/VelkClean/update", elsewhere);
-    auto error = install(update());
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind, K::UnsafeWorkFolder);
-    EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing is written through the link";
-    EXPECT_TRUE(server.requests().isEmpty());
-
-    QFile::remove(workFolder());
-    tree.dir("cache/VelkClean/update");
-    ::chmod(QFile::encodeName(workFolder()).constData(), 0755);
-    error = install(update());
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind, K::UnsafeWorkFolder);
+    tree.fileWithContent("elsewhere/update/Velk-Clean-Mac-update.dmg", "theirs");
+    ::chmod(QFile::encodeName(elsewhere + "/update").constData(), 0700);
+    const std::function<void(const QString&)> cases[] = {
+        [&](const QString& cache) { tree.link(cache + "/VelkClean", elsewhere); },
+        [&](const QString& cache) {
+            tree.dir(cache + "/VelkClean");
+            tree.link(cache + "/VelkClean/update", elsewhere + "/update");
+        },
+        [&](const QString& cache) {
+            tree.dir(cache + "/VelkClean/update");
+            ::chmod(QFile::encodeName(tree.path(cache + "/VelkClean/update")).constData(), 0755);
+        },
+    };
+    for (const auto& arrange : cases) {
+        const QString cache = QString("cache-%1").arg(&arrange - cases);
+        SCOPED_TRACE(cache.toStdString());
+        tree.dir(cache);
+        arrange(cache);
+        test::ScopedEnv variable("XDG_CACHE_HOME", QFile::encodeName(tree.path(cache)));
+        ScopedService<platform::locations::Locations> other(platform::locations::Locations::linuxProfile(tree.dir("home")));
+        const auto error = install(update());
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind, K::UnsafeWorkFolder);
+        EXPECT_EQ(QDir(elsewhere + "/update").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Velk-Clean-Mac-update.dmg"});
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"update"});
+        EXPECT_TRUE(server.requests().isEmpty());
+    }
 }
 
 // A link at a working path, left there by anyone, is replaced: what it

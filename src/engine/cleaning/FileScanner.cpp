@@ -1,11 +1,14 @@
 #include "engine/cleaning/FileScanner.h"
 
+#include "platform/locations/SafeFolders.h"
+
 #include "engine/cleaning/FolderListing.h"
 #include "engine/cleaning/SyncFileScanner.h"
 #include "platform/files/DirectoryWalker.h"
 #include "platform/files/FileRemover.h"
 #include "platform/files/FileStatus.h"
 #include "platform/locations/Locations.h"
+#include "platform/locations/SafeFolders.h"
 #include "platform/core/ServiceRegistry.h"
 
 #include <QDir>
@@ -104,7 +107,11 @@ qint64 FileScanner::emptyTrash()
     // and above all not a folder named like one.
     const QStringList trashes =
         platform::core::service<platform::locations::Locations>()->resolveAll(QStringLiteral("~/.Trash"));
-    const QString trash = trashes.value(0);
+    if (trashes.isEmpty())
+        return 0;
+    // Emptied at its real path: the remover follows no link, and a linked
+    // data home is the user's own choice.
+    const QString trash = platform::locations::SafeFolders::realPath(trashes.first());
     if (!QDir::isAbsolutePath(trash))
         return 0;
     const qint64 before = SyncFileScanner::dirSizePublic(trash);

@@ -1,6 +1,7 @@
 #include "platform/files/FileRemoverLinux.h"
 
 #include "platform/files/DirectoryWalker.h"
+#include "platform/locations/CanonicalPath.h"
 #include "platform/locations/Locations.h"
 
 #include <QDir>
@@ -255,8 +256,12 @@ void removeTrashRecord(const QByteArray& path, const locations::Locations& locat
     const auto split = splitPath(path);
     if (infoFolder.isEmpty() || !split)
         return;
-    const QByteArray filesFolder = QFile::encodeName(QDir::cleanPath(locations.resolve(QStringLiteral("~/.Trash"))));
-    if (QByteArray::fromStdString(split->folder) != filesFolder)
+    // The item lay in the Trash's files folder however either is spelled: a
+    // linked data home reaches the same folder as its real path.
+    const auto folder = locations::canonicalNativePath(QByteArray::fromStdString(split->folder));
+    const auto filesFolder =
+        locations::canonicalNativePath(QFile::encodeName(locations.resolve(QStringLiteral("~/.Trash"))));
+    if (!folder || !filesFolder || *folder != *filesFolder)
         return;
     const QByteArray record = QFile::encodeName(infoFolder) + '/' + QByteArray::fromStdString(split->name) + ".trashinfo";
     ::unlink(record.constData());

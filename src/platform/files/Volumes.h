@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/locations/MountTable.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -12,31 +13,13 @@
 
 namespace velk::platform::files {
 
-// What a mounted file system holds, as far as walking it goes.
-enum class MountKind {
-    Local,    // a disk of this machine
-    Network,  // served by another machine
-    Virtual,  // made up by the kernel or a service (proc, tmpfs, cgroup, ...)
-    Unknown,  // a type this table does not know
-};
-
-// The kind of a file-system type as the mount table names it ("ext4",
-// "nfs4", "fuse.sshfs", ...).
-MountKind mountKindOf(std::string_view fsType);
-
-// One entry of the mount table.
-struct Mount {
-    QByteArray nativePath;  // mount point as the kernel spells it
-    QString path;           // the same, decoded for display and comparison
-    QString fsType;
-    QString source;         // device or server share; may be empty
-    dev_t device = 0;       // the file system's device number
-    MountKind kind = MountKind::Unknown;
-    // The folder of the file system shown there, "/" for all of it (a bind
-    // mount shows one of its folders); empty when not known.
-    QByteArray root;
-    std::uint64_t id = 0;   // the kernel's mount id; 0 when not known
-};
+// The mount table is the location map's; the volumes are what it offers.
+using locations::Mount;
+using locations::MountKind;
+using locations::decodeMountField;
+using locations::mountKindOf;
+using locations::parseMountInfo;
+using locations::repeatedMounts;
 
 // A mounted volume the user may pick as a place to look.
 struct Volume {
@@ -68,20 +51,5 @@ public:
     // a folder of label links like /dev/disk/by-label.
     static std::shared_ptr<Volumes> linuxBackend(const QString& mountInfoPath, const QString& labelFolder);
 };
-
-// Parses the text of /proc/self/mountinfo. Malformed lines are skipped;
-// stacked mounts are reduced as mounts() describes.
-std::vector<Mount> parseMountInfo(std::string_view text);
-
-// Which mounts of `mounts` only show again what another one shows: a bind
-// mount of a folder another mount shows too, or a file system mounted once
-// more. Of mounts showing the very same folder the first in the table is the
-// original. Mounts whose root is not known are never repeats. One flag per
-// mount, in table order.
-std::vector<bool> repeatedMounts(const std::vector<Mount>& mounts);
-
-// Undoes the octal escapes (\040 for a blank, \011, \012, \134) of a
-// mount-table field.
-QByteArray decodeMountField(std::string_view field);
 
 } // namespace velk::platform::files

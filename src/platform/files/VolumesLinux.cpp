@@ -109,7 +109,7 @@ std::shared_ptr<Volumes> Volumes::linuxBackend(const QString& mountInfoPath, con
 
 std::shared_ptr<Volumes> Volumes::createDefault()
 {
-    return linuxBackend(QStringLiteral("/proc/self/mountinfo"), QStringLiteral("/dev/disk/by-label"));
+    return linuxBackend(locations::mountTablePath(), QStringLiteral("/dev/disk/by-label"));
 }
 
 } // namespace velk::platform::files

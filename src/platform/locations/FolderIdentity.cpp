@@ -7,6 +7,14 @@
 #include <sys/stat.h>
 
 namespace velk::platform::locations {
+namespace {
+
+bool isAmong(const std::optional<EntryIdentity>& identity, const std::vector<EntryIdentity>& identities)
+{
+    return identity && std::find(identities.begin(), identities.end(), *identity) != identities.end();
+}
+
+} // namespace
 
 std::optional<EntryIdentity> entryIdentity(const QString& path)
 {
@@ -16,12 +24,13 @@ std::optional<EntryIdentity> entryIdentity(const QString& path)
     return EntryIdentity{st.st_dev, st.st_ino};
 }
 
-GuardedFolder::GuardedFolder(const QString& realPath)
+KnownEntry::KnownEntry(const QString& realPath, const std::vector<Mount>& mounts)
     : m_path(locationpaths::cleanAbsolute(realPath))
 {
     if (m_path.isEmpty())
         return;
     m_identity = entryIdentity(m_path);
+    m_place = fileSystemPlace(m_path, mounts);
     QString current = m_path;
     while (current != u"/") {
         const qsizetype slash = current.lastIndexOf(u'/');
@@ -31,20 +40,33 @@ GuardedFolder::GuardedFolder(const QString& realPath)
     }
 }
 
-bool GuardedFolder::isNamedBy(const QString& real, const std::optional<EntryIdentity>& identity) const
+bool GuardedFolder::isNamedBy(const KnownEntry& entry) const
 {
-    if (m_path.isEmpty())
+    if (path().isEmpty() || entry.m_path.isEmpty())
         return false;
-    return real == m_path || (identity && identity == m_identity);
+    return entry.m_path == path() || (entry.m_identity && entry.m_identity == m_folder.m_identity);
 }
 
-bool GuardedFolder::isHeldBy(const QString& real, const std::optional<EntryIdentity>& identity) const
+bool GuardedFolder::isHeldBy(const KnownEntry& entry) const
 {
-    if (m_path.isEmpty() || real.isEmpty())
+    if (path().isEmpty() || entry.m_path.isEmpty())
         return false;
-    if (locationpaths::isAtOrBelow(m_path, real) || isNamedBy(real, identity))
+    if (locationpaths::isAtOrBelow(path(), entry.m_path) || isNamedBy(entry))
         return true;
-    return identity && std::find(m_ancestors.begin(), m_ancestors.end(), *identity) != m_ancestors.end();
+    if (isAmong(entry.m_identity, m_folder.m_ancestors))
+        return true;
+    return m_folder.m_place && entry.m_place && isAtOrBelow(*m_folder.m_place, *entry.m_place);
+}
+
+bool GuardedFolder::holdsInside(const KnownEntry& entry) const
+{
+    if (path().isEmpty() || entry.m_path.isEmpty())
+        return false;
+    if (locationpaths::isAtOrBelow(entry.m_path, path()) || isNamedBy(entry))
+        return true;
+    if (isAmong(m_folder.m_identity, entry.m_ancestors))
+        return true;
+    return m_folder.m_place && entry.m_place && isAtOrBelow(*entry.m_place, *m_folder.m_place);
 }
 
 } // namespace velk::platform::locations

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/locations/MountTable.h"
+
 #include <QString>
 #include <optional>
 #include <sys/types.h>
@@ -19,26 +21,49 @@ struct EntryIdentity {
 // no such entry or it cannot be read.
 std::optional<EntryIdentity> entryIdentity(const QString& path);
 
-// A folder to keep whole, known by its real path and by the identities of it
-// and of each of its ancestors, so that a folder that is it or holds it is
-// recognised whichever path names it.
-class GuardedFolder {
+// An entry known by its real path and by what names it whichever path
+// reaches it: its identity, those of the folders above it on that path, and
+// its place in its file system. A part of the path that does not exist has
+// no identity.
+class KnownEntry {
 public:
-    GuardedFolder() = default;
-    // `realPath` as SafeFolders::realPath gives it; a part of it that does
-    // not exist has no identity.
-    explicit GuardedFolder(const QString& realPath);
+    KnownEntry() = default;
+    // `realPath` as SafeFolders::realPath gives it; `mounts` the mount table
+    // that places it in its file system.
+    KnownEntry(const QString& realPath, const std::vector<Mount>& mounts);
 
     const QString& path() const { return m_path; }
-    // Whether the entry at the real path `real`, of `identity`, is this folder.
-    bool isNamedBy(const QString& real, const std::optional<EntryIdentity>& identity) const;
-    // Whether it is this folder or one of its ancestors.
-    bool isHeldBy(const QString& real, const std::optional<EntryIdentity>& identity) const;
 
 private:
+    friend class GuardedFolder;
+
     QString m_path;
     std::optional<EntryIdentity> m_identity;
     std::vector<EntryIdentity> m_ancestors;
+    std::optional<FileSystemPlace> m_place;
+};
+
+// A folder to keep whole. Whether another entry is it, holds it or lies
+// inside it is judged by path, by identity and by place in the file system,
+// so that no link or second mount path of either one hides it.
+class GuardedFolder {
+public:
+    GuardedFolder() = default;
+    explicit GuardedFolder(KnownEntry folder)
+        : m_folder(std::move(folder))
+    {
+    }
+
+    const QString& path() const { return m_folder.m_path; }
+    // Whether `entry` is this folder.
+    bool isNamedBy(const KnownEntry& entry) const;
+    // Whether `entry` is this folder or one of its ancestors.
+    bool isHeldBy(const KnownEntry& entry) const;
+    // Whether `entry` is this folder or lies inside it.
+    bool holdsInside(const KnownEntry& entry) const;
+
+private:
+    KnownEntry m_folder;
 };
 
 } // namespace velk::platform::locations

@@ -115,7 +115,8 @@ void logUnusable(const char* which, const QString& folder, SafeFolders::Refusal 
 // The cache home, and the data home for its Trash, are judged once: one that
 // is or holds the home, one of the user's own folders or another base folder
 // (through a link or a bind mount too) stands for nothing, so that nothing
-// below it is cleaned or listed.
+// below it is cleaned or listed; so does a cache home inside one of the
+// user's own folders, whatever mount path reaches it.
 class LinuxLocations final : public Locations {
 public:
     explicit LinuxLocations(const QString& home)
@@ -129,9 +130,11 @@ public:
         QStringList userFolderPaths;
         for (const UserFolder& folder : readUserFolders())
             userFolderPaths << folder.path;
-        const auto cacheRefusal =
-            SafeFolders::checkBaseFolder(m_cache, m_home, userFolderPaths, {m_config, m_data, m_state});
-        const auto dataRefusal = SafeFolders::checkBaseFolder(m_data, m_home, userFolderPaths, {m_config, m_state});
+        using Inside = SafeFolders::Inside;
+        const auto cacheRefusal = SafeFolders::checkBaseFolder(m_cache, m_home, userFolderPaths,
+                                                               {m_config, m_data, m_state}, Inside::UserFolderRefused);
+        const auto dataRefusal = SafeFolders::checkBaseFolder(m_data, m_home, userFolderPaths, {m_config, m_state},
+                                                              Inside::UserFolderAdmitted);
         if (cacheRefusal != SafeFolders::Refusal::None)
             logUnusable("the cache home", m_cache, cacheRefusal, "no cache below it is cleaned or listed");
         if (dataRefusal != SafeFolders::Refusal::None)
@@ -139,14 +142,20 @@ public:
         const bool cacheUsable = cacheRefusal == SafeFolders::Refusal::None;
         const bool trashUsable = dataRefusal == SafeFolders::Refusal::None;
         const QString trash = m_data + "/Trash";
+        // Trash records are removed through the Trash's real path, so that
+        // they go with their items however the data home is reached.
         if (trashUsable)
-            m_trashInfo = trash + "/info";
+            m_trashInfo = SafeFolders::realPath(trash) + "/info";
+        // The browser caches are reached through the cache home's real path:
+        // a privacy target behind a link adds nothing, and the link here is
+        // the user's own choice of cache home, already judged above.
+        const QString realCache = SafeFolders::realPath(m_cache);
         const auto ifUsable = [](bool usable, const QStringList& targets) { return usable ? targets : QStringList(); };
         m_rules = {
             {true, "/Library/Caches", ifUsable(cacheUsable, {m_cache})},
             {true, "/Library/Caches/Google/Chrome",
-             ifUsable(cacheUsable, {m_cache + "/google-chrome", m_cache + "/chromium"})},
-            {true, "/Library/Caches/Firefox/Profiles", ifUsable(cacheUsable, {m_cache + "/mozilla/firefox"})},
+             ifUsable(cacheUsable, {realCache + "/google-chrome", realCache + "/chromium"})},
+            {true, "/Library/Caches/Firefox/Profiles", ifUsable(cacheUsable, {realCache + "/mozilla/firefox"})},
             {true, "/Library/Caches/com.apple.Safari", {}},
             {true, "/Library/Safari", {}},
             {true, "/Library/Application Support/Google/Chrome", {m_config + "/google-chrome", m_config + "/chromium"}},

@@ -27,12 +27,28 @@ QString normalLocation(const QString& location)
 
 SafeFolders::SafeFolders(const Locations& locations)
     : m_locations(locations)
+    , m_mounts(readMountTable())
 {
-    m_guards.home = GuardedFolder(realPath(m_locations.home()));
+    QList<UserFolder> userFolders;
     for (const Locations::UserFolder& folder : m_locations.userFolders())
-        m_guards.userFolders.append({normalLocation(folder.location), GuardedFolder(realPath(folder.path))});
-    for (const QString& folder : {m_locations.configHome(), m_locations.dataHome(), m_locations.stateHome()})
-        m_guards.settingsAndData.append(GuardedFolder(realPath(folder)));
+        userFolders.append({normalLocation(folder.location), folder.path});
+    m_guards = Guards(m_locations.home(), userFolders,
+                      {m_locations.configHome(), m_locations.dataHome(), m_locations.stateHome()}, m_mounts);
+}
+
+SafeFolders::Guards::Guards(const QString& homePath, const QList<UserFolder>& userFolderPaths,
+                            const QStringList& settingsAndDataPaths, const std::vector<Mount>& mounts)
+    : home(KnownEntry(realPath(homePath), mounts))
+{
+    for (const UserFolder& folder : userFolderPaths) {
+        GuardedFolder guarded(KnownEntry(realPath(folder.path), mounts));
+        // xdg-user-dirs sets a folder the user does without to the home
+        // itself: such a folder at or above the home is judged as the home.
+        const bool holdsHome = guarded.holdsInside(KnownEntry(home.path(), mounts));
+        userFolders.append({folder.location, guarded, holdsHome});
+    }
+    for (const QString& folder : settingsAndDataPaths)
+        settingsAndData.append(GuardedFolder(KnownEntry(realPath(folder), mounts)));
 }
 
 QString SafeFolders::realPath(const QString& path)
@@ -53,36 +69,35 @@ QString SafeFolders::realPath(const QString& path)
     }
 }
 
-SafeFolders::Refusal SafeFolders::Guards::holding(const QString& real, const std::optional<EntryIdentity>& identity,
-                                                  const QString& location) const
+SafeFolders::Refusal SafeFolders::Guards::holding(const KnownEntry& entry, const QString& location) const
 {
-    if (home.isNamedBy(real, identity))
+    if (home.isNamedBy(entry))
         return Refusal::Home;
-    if (home.isHeldBy(real, identity))
+    if (home.isHeldBy(entry))
         return Refusal::HomeAncestor;
     for (const GuardedFolder& folder : settingsAndData) {
-        if (folder.isHeldBy(real, identity))
+        if (folder.isHeldBy(entry))
             return Refusal::SettingsOrData;
     }
     const QString named = normalLocation(location);
-    for (const UserFolder& folder : userFolders) {
-        if ((named.isEmpty() || folder.location != named) && folder.folder.isHeldBy(real, identity))
+    for (const Guard& folder : userFolders) {
+        if ((named.isEmpty() || folder.location != named) && folder.folder.isHeldBy(entry))
             return Refusal::UserFolder;
     }
     return Refusal::None;
 }
 
-// A user folder at or above the home (xdg-user-dirs sets a folder the user
-// does without to the home itself) makes nothing inside it a user's own
-// folder: the home is judged on its own.
-bool SafeFolders::Guards::isInsideUserFolder(const QString& real, const QString& location) const
+// Inside a user folder is judged whatever path reaches the entry: a bind
+// mount of a folder inside one, or of one, lies inside it as well. A user
+// folder that holds the home makes nothing inside it a user's own folder:
+// the home is judged on its own.
+bool SafeFolders::Guards::isInsideUserFolder(const KnownEntry& entry, const QString& location) const
 {
     const QString named = normalLocation(location);
-    for (const UserFolder& folder : userFolders) {
-        const QString& path = folder.folder.path();
-        if (path.isEmpty() || (!named.isEmpty() && folder.location == named))
+    for (const Guard& folder : userFolders) {
+        if (folder.holdsHome || (!named.isEmpty() && folder.location == named))
             continue;
-        if (lp::isAtOrBelow(real, path) && !lp::isAtOrBelow(home.path(), path))
+        if (folder.folder.holdsInside(entry))
             return true;
     }
     return false;
@@ -95,9 +110,10 @@ SafeFolders::Refusal SafeFolders::check(const QString& path, bool insideSystemAl
         return Refusal::NotAbsolute;
     if (real == u"/")
         return Refusal::Root;
-    if (const Refusal refusal = m_guards.holding(real, entryIdentity(real), location); refusal != Refusal::None)
+    const KnownEntry entry(real, m_mounts);
+    if (const Refusal refusal = m_guards.holding(entry, location); refusal != Refusal::None)
         return refusal;
-    if (m_guards.isInsideUserFolder(real, location))
+    if (m_guards.isInsideUserFolder(entry, location))
         return Refusal::InsideUserFolder;
     if (m_locations.isPseudoFileSystem(real) || m_locations.isPseudoFileSystem(path))
         return Refusal::PseudoFileSystem;
@@ -110,20 +126,25 @@ SafeFolders::Refusal SafeFolders::check(const QString& path, bool insideSystemAl
 }
 
 SafeFolders::Refusal SafeFolders::checkBaseFolder(const QString& folder, const QString& home,
-                                                  const QStringList& userFolders, const QStringList& baseFolders)
+                                                  const QStringList& userFolders, const QStringList& baseFolders,
+                                                  Inside inside)
 {
     const QString real = realPath(folder);
     if (real.isEmpty())
         return Refusal::NotAbsolute;
     if (real == u"/")
         return Refusal::Root;
-    Guards guards;
-    guards.home = GuardedFolder(realPath(home));
+    const std::vector<Mount> mounts = readMountTable();
+    QList<UserFolder> userFolderPaths;
     for (const QString& userFolder : userFolders)
-        guards.userFolders.append({QString(), GuardedFolder(realPath(userFolder))});
-    for (const QString& baseFolder : baseFolders)
-        guards.settingsAndData.append(GuardedFolder(realPath(baseFolder)));
-    return guards.holding(real, entryIdentity(real), {});
+        userFolderPaths.append({QString(), userFolder});
+    const Guards guards(home, userFolderPaths, baseFolders, mounts);
+    const KnownEntry entry(real, mounts);
+    if (const Refusal refusal = guards.holding(entry, {}); refusal != Refusal::None)
+        return refusal;
+    if (inside == Inside::UserFolderRefused && guards.isInsideUserFolder(entry, {}))
+        return Refusal::InsideUserFolder;
+    return Refusal::None;
 }
 
 QStringList SafeFolders::resolve(const QString& location, bool insideSystemAllowed,

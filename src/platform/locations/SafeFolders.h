@@ -11,7 +11,8 @@ namespace velk::platform::locations {
 
 // Which resolved places a cleaner may work in. A place is judged by its real
 // path (links resolved; for a missing place, those of its deepest existing
-// ancestor) and by device and inode, so that a link, a bind mount's spelling
+// ancestor), by device and inode and by where it lies in its file system, so
+// that a link, a bind mount's spelling
 // or an odd XDG variable cannot turn it into "/", the home, an ancestor of
 // the home, the folder of the user's settings, data or state or an ancestor
 // of one, one of the user's own folders (documents, pictures, ...), an
@@ -52,14 +53,18 @@ public:
     // user's own folders"); empty for None.
     static QString reason(Refusal refusal);
 
+    // Whether a base folder may lie inside one of the user's own folders.
+    enum class Inside { UserFolderAdmitted, UserFolderRefused };
     // Why `folder`, a base folder below which the location map places others
     // (the cache or data home), can stand for none of them: it is "/", the
     // home, an ancestor of it, or it is or holds one of `userFolders` or of
-    // `baseFolders` (the others of config, data and state), by real path or
-    // by device and inode. None for any other folder, one inside those
-    // included: what lies below it is judged place by place.
+    // `baseFolders` (the others of config, data and state), or, when
+    // `inside` refuses it, it lies inside one of `userFolders`; all by real
+    // path, by device and inode and by place in its file system. None for
+    // any other folder, one inside the base folders included: what lies
+    // below it is judged place by place.
     static Refusal checkBaseFolder(const QString& folder, const QString& home, const QStringList& userFolders,
-                                   const QStringList& baseFolders);
+                                   const QStringList& baseFolders, Inside inside);
 
     // The real path of `path`: links resolved, and for a part that does not
     // exist, the real path of its deepest existing ancestor followed by the
@@ -67,25 +72,35 @@ public:
     static QString realPath(const QString& path);
 
 private:
+    // One of the user's own folders: the location that names it and its
+    // folder here.
     struct UserFolder {
         QString location;
-        GuardedFolder folder;
+        QString path;
     };
     // The folders no cleaner takes, nor any folder that holds one.
     struct Guards {
+        struct Guard {
+            QString location;
+            GuardedFolder folder;
+            bool holdsHome = false;  // a user folder at or above the home
+        };
         GuardedFolder home;
-        QList<UserFolder> userFolders;
+        QList<Guard> userFolders;
         QList<GuardedFolder> settingsAndData;  // the config, data and state homes
 
-        // Home, HomeAncestor, SettingsOrData, UserFolder or None for the
-        // entry at the real path `real`; the user folder `location` names
-        // is passed over.
-        Refusal holding(const QString& real, const std::optional<EntryIdentity>& identity,
-                        const QString& location) const;
-        bool isInsideUserFolder(const QString& real, const QString& location) const;
+        Guards() = default;
+        Guards(const QString& homePath, const QList<UserFolder>& userFolderPaths,
+               const QStringList& settingsAndDataPaths, const std::vector<Mount>& mounts);
+
+        // Home, HomeAncestor, SettingsOrData, UserFolder or None for
+        // `entry`; the user folder `location` names is passed over.
+        Refusal holding(const KnownEntry& entry, const QString& location) const;
+        bool isInsideUserFolder(const KnownEntry& entry, const QString& location) const;
     };
 
     const Locations& m_locations;
+    std::vector<Mount> m_mounts;  // read once, when the judge is made
     Guards m_guards;
 };
 

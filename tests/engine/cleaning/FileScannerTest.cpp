@@ -1,4 +1,6 @@
 #include "engine/cleaning/FileScanner.h"
+#include "engine/cleaning/JunkItemRemover.h"
+#include "engine/cleaning/SystemJunkScanner.h"
 #include "platform/locations/Locations.h"
 #include "platform/core/ServiceRegistry.h"
 #include "support/FakeFileRemover.h"
@@ -172,19 +174,46 @@ TEST(FileScanner, EmptyTrashRemovesEverythingAndReportsWhatWentAway)
     EXPECT_EQ(FileScanner::shared().emptyTrash(), 0) << "the stuck item is still there, nothing more went";
 }
 
+// Emptying the Trash, or cleaning its row, takes each item's record with it,
+// however the data home is reached: as itself, as an XDG variable that is a
+// link, or as a linked ~/.local/share.
 TEST(FileScanner, EmptyingTheFreedesktopTrashRemovesItsInfoEntries)
 {
+    struct Case {
+        const char* name;
+        const char* dataVariable;  // XDG_DATA_HOME below the temporary root; null: unset
+        const char* shareLinkTo;   // ~/.local/share a link to this; null: none
+    };
+    for (const bool cleanTheRow : {false, true}) {
+        for (const Case& c : {Case{"as itself", "data", nullptr}, Case{"variable is a link", "data-link", nullptr},
+                              Case{"linked ~/.local/share", nullptr, "data"}}) {
+            SCOPED_TRACE(std::string(c.name) + (cleanTheRow ? ", the Trash row cleaned" : ", emptied"));
+            TempTree tree;
+            tree.dir("home/.local");
+            tree.link("data-link", tree.dir("data"));
+            if (c.shareLinkTo)
+                tree.link("home/.local/share", tree.path(c.shareLinkTo));
+            ScopedEnv data("XDG_DATA_HOME", c.dataVariable ? QFile::encodeName(tree.path(c.dataVariable)) : QByteArray());
+            ScopedService<Locations> locations(Locations::linuxProfile(tree.path("home")));
+            ScopedService<FileRemover> remover(FileRemover::createDefault());
+            tree.file("data/Trash/files/photo.jpg", 64);
+            tree.file("data/Trash/files/album/a.jpg", 16);
+            tree.file("data/Trash/info/photo.jpg.trashinfo", 80);
+            tree.file("data/Trash/info/album.trashinfo", 80);
+
+            if (cleanTheRow) {
+                const auto items = velk::cleaning::SystemJunkScanner().scan(velk::cleaning::ScanCategoryID::trash);
+                EXPECT_EQ(velk::cleaning::JunkItemRemover().removeAll(items).freedBytes, 80);
+            } else {
+                EXPECT_EQ(FileScanner::shared().emptyTrash(), 80);
+            }
+            EXPECT_EQ(QDir(tree.path("data/Trash/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList());
+            EXPECT_EQ(QDir(tree.path("data/Trash/info")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList());
+        }
+    }
     TempTree tree;
-    ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(tree.path("data")));
-    ScopedService<Locations> locations(Locations::linuxProfile(tree.dir("home")));
-    ScopedService<FileRemover> remover(FileRemover::createDefault());
-    tree.file("data/Trash/files/photo.jpg", 64);
-    tree.file("data/Trash/info/photo.jpg.trashinfo", 80);
-
-    EXPECT_EQ(FileScanner::shared().emptyTrash(), 64);
-    EXPECT_FALSE(QFileInfo::exists(tree.path("data/Trash/files/photo.jpg")));
-    EXPECT_FALSE(QFileInfo::exists(tree.path("data/Trash/info/photo.jpg.trashinfo")));
-
     // A data home that is the home has no Trash: nothing is emptied, neither
     // the user's "Trash/files" nor a folder named like the other Trash.
     ScopedEnv homeData("XDG_DATA_HOME", QFile::encodeName(tree.path("home")));

@@ -3,6 +3,7 @@
 #include "platform/core/Executor.h"
 #include "platform/files/FileRemover.h"
 #include "platform/locations/Locations.h"
+#include "platform/locations/SafeFolders.h"
 #include "platform/core/ServiceRegistry.h"
 #include "support/FakeFileRemover.h"
 #include "support/ManualExecutor.h"
@@ -218,6 +219,54 @@ TEST_F(PrivacyTest, TargetThatResolvesToAProtectedPlaceFailsItsScanOrIsNone)
         EXPECT_FALSE(scanned.failure) << item.titleEn.toStdString();
         EXPECT_EQ(scanned.targets, item.titleEn == u"Chrome History" ? QStringList{history} : QStringList{})
             << item.titleEn.toStdString();
+    }
+}
+
+// On Linux the browser caches are found below the cache home's real path,
+// so a linked ~/.cache (or cache variable) is read as System Junk reads it
+// and its files are cleaned there; a link below the cache home, and a cache
+// home inside one of the user's own folders, still give nothing.
+TEST_F(PrivacyTest, LinuxBrowserCachesLieBelowTheCacheHomesRealPath)
+{
+    struct Case {
+        const char* name;
+        const char* cacheVariable;  // below the home; null: unset
+        const char* cacheLinkTo;    // ~/.cache a link to this folder of the temporary root
+        const char* chromeLinkTo;   // <cache>/google-chrome a link to this folder of the temporary root
+        bool found;
+    };
+    for (const Case& c : {
+             Case{"the default cache home", nullptr, nullptr, nullptr, true},
+             Case{"~/.cache a link", nullptr, "disk/cache", nullptr, true},
+             Case{"the variable a link", "/cache-link", "disk/cache", nullptr, true},
+             Case{"a link below the cache home", nullptr, nullptr, "disk/chrome", false},
+             Case{"~/.cache a link into the documents", nullptr, "root/Users/alice/Documents/cache", nullptr, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        TempTree machine;
+        const QString linuxHome = machine.dir("root/Users/alice");
+        machine.dir("root/Users/alice/Documents/cache");
+        machine.dir("disk/cache");
+        const QString folder = c.cacheLinkTo ? c.cacheLinkTo : "root/Users/alice/.cache";
+        if (c.cacheLinkTo)
+            machine.link(QString("root/Users/alice") + (c.cacheVariable ? c.cacheVariable : "/.cache"), machine.dir(folder));
+        if (c.chromeLinkTo)
+            machine.link(folder + "/google-chrome", machine.dir(c.chromeLinkTo));
+        const QString cacheFile =
+            machine.file((c.chromeLinkTo ? QString(c.chromeLinkTo) : folder + "/google-chrome") + "/Default/Cache/data_0", 40);
+        velk::test::ScopedEnv cache("XDG_CACHE_HOME",
+                                    c.cacheVariable ? QFile::encodeName(linuxHome + c.cacheVariable) : QByteArray());
+        velk::test::ScopedEnv settings("XDG_CONFIG_HOME", QFile::encodeName(linuxHome + "/.config"));
+        velk::test::ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(linuxHome + "/.local/share"));
+        const auto linux = platform::locations::Locations::linuxProfile(linuxHome);
+
+        const auto scanned = PrivacyFileSafety::scanLocations({"~/Library/Caches/Google/Chrome"}, *linux);
+        EXPECT_FALSE(scanned.failure);
+        const QString real = platform::locations::SafeFolders::realPath(cacheFile);
+        EXPECT_EQ(scanned.targets, c.found ? QStringList{real} : QStringList{});
+        QStringList trashed;
+        EXPECT_EQ(PrivacyFileSafety::clean(scanned.targets, [&](const QString& target) { return trashed << target, true; }), 0);
+        EXPECT_EQ(trashed, scanned.targets);
     }
 }
 

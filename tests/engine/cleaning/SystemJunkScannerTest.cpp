@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace velk;
@@ -276,9 +277,11 @@ TEST(SystemJunkScanner, ACategoryFolderThatIsNoCacheIsRefused)
 TEST(SystemJunkScanner, ACategoryFolderAtOrAroundAUserFolderIsRefused)
 {
     struct Case {
-        const char* cacheHome;   // below the home; null: the default ~/.cache
+        const char* cacheHome;   // "/..." below the home, else below the temporary root; null: the default ~/.cache
         const char* cacheLinkTo; // ~/.cache a link to this, below the temporary root
         const char* reason;      // logged for the refused folder; null: cleaned
+        const char* bindFrom = nullptr;  // mount --bind bindFrom bindTo, both below the temporary root
+        const char* bindTo = nullptr;
     };
     for (const Case& c : {
              Case{nullptr, "home/me/Documents", "is or holds one of the user's own folders"},
@@ -296,8 +299,16 @@ TEST(SystemJunkScanner, ACategoryFolderAtOrAroundAUserFolderIsRefused)
              Case{"/.local", nullptr, "settings, data or state"},  // holds the data and state folders
              Case{nullptr, "home/me/.config", "settings, data or state"},
              Case{"/.local/share/cache", nullptr, nullptr},       // a cache inside the data folder
+             // Another mount path into the documents: the documents kept on
+             // a data disk, a folder in them bound elsewhere, the home bound
+             // elsewhere.
+             Case{"disk/docs/sub", nullptr, "lies inside", "disk/docs", "home/me/Documents"},
+             Case{"mnt/work", nullptr, "lies inside", "home/me/Documents/Work", "mnt/work"},
+             Case{nullptr, "mnt/work", "lies inside", "home/me/Documents/Work", "mnt/work"},
+             Case{"mnt/home/Documents/Work", nullptr, "lies inside", "home/me", "mnt/home"},
+             Case{"mnt/cache", nullptr, nullptr, "disk/cache", "mnt/cache"},  // another disk's, bound
          }) {
-        SCOPED_TRACE(c.cacheLinkTo ? c.cacheLinkTo : c.cacheHome);
+        SCOPED_TRACE(c.cacheLinkTo ? c.cacheLinkTo : c.cacheHome ? c.cacheHome : "~/.cache");
         LinuxHome linux(QByteArray{});
         linux.tree.file("home/me/Documents/thesis.pdf", 900);
         linux.tree.file("home/me/Documents/Work/project/main.cpp", 300);
@@ -311,7 +322,15 @@ TEST(SystemJunkScanner, ACategoryFolderAtOrAroundAUserFolderIsRefused)
         linux.tree.fileWithContent("home/me/.config/user-dirs.dirs",
                                    "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\nXDG_PICTURES_DIR=\""
                                        + QFile::encodeName(linux.tree.path("disk/photos")) + "\"\n");
-        const QString cacheHome = linux.home + (c.cacheHome ? c.cacheHome : "/.cache");
+        linux.tree.file("disk/docs/thesis.txt", 500);
+        std::optional<test::ScopedMount> bind;
+        if (c.bindFrom) {
+            bind.emplace(test::ScopedMount::bind(linux.tree.path(c.bindFrom), linux.tree.dir(c.bindTo)));
+            ASSERT_TRUE(bind->ok()) << bind->error();
+        }
+        const QString cacheHome = !c.cacheHome         ? linux.home + "/.cache"
+                                  : c.cacheHome[0] == '/' ? linux.home + c.cacheHome
+                                                          : linux.tree.path(c.cacheHome);
         test::ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
         if (c.cacheLinkTo) {
             ASSERT_TRUE(QFile::link(linux.tree.path(c.cacheLinkTo), linux.home + "/.cache"));

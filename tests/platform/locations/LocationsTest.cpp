@@ -1,4 +1,5 @@
 #include "platform/locations/Locations.h"
+#include "platform/locations/SafeFolders.h"
 #include "platform/core/ServiceRegistry.h"
 #include "support/FakeUser.h"
 #include "support/ScopedEnv.h"
@@ -310,10 +311,12 @@ TEST(LocationsTest, LinuxUserFoldersAreTheXdgUserDirectories)
 }
 
 // A cache home that is or holds the home, one of the user's own folders or
-// another base folder, by its path, through a link or as a bind mount's
-// spelling, stands for no cache at all, and a data home alike for no Trash;
-// each is logged once with why. Elsewhere, inside a base folder included,
-// they keep their folders, and the program's own cache home stays as set.
+// another base folder, or lies inside one of the user's own folders, by its
+// path, through a link or through another mount path, stands for no cache at
+// all, and a data home that is or holds one alike for no Trash; each is
+// logged once with why. Elsewhere, inside a base folder included, they keep
+// their folders (the browser caches and the Trash records below their real
+// paths), and the program's own cache home stays as set.
 TEST(LocationsTest, LinuxCacheAndDataHomesThatHoldTheUsersFoldersStandForNothing)
 {
     velk::test::TempTree tree;
@@ -321,13 +324,21 @@ TEST(LocationsTest, LinuxCacheAndDataHomesThatHoldTheUsersFoldersStandForNothing
     tree.fileWithContent("home/me/.config/user-dirs.dirs",
                          "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\nXDG_PICTURES_DIR=\"" + QFile::encodeName(tree.path("disk/photos")) + "\"\n");
     for (const char* folder : {"home/me/Documents/Work", "home/me/下载", "home/me/.local/share", "home/me/.local/state",
-                               "home/me/.config/cache", "disk/photos", "disk/cache", "mnt/home", "mnt/config"})
+                               "home/me/.config/cache", "home/me/Music", "disk/photos", "disk/cache", "disk/share",
+                               "data/music/sub", "mnt/home", "mnt/config", "mnt/work"})
         tree.dir(folder);
     tree.link("config-link", home + "/.config");
-    const auto bindHome = velk::test::ScopedMount::bind(home, tree.path("mnt/home"));
-    const auto bindConfig = velk::test::ScopedMount::bind(home + "/.config", tree.path("mnt/config"));
-    ASSERT_TRUE(bindHome.ok()) << bindHome.error();
-    ASSERT_TRUE(bindConfig.ok()) << bindConfig.error();
+    tree.link("cache-link", tree.path("disk/cache"));
+    tree.link("data-link", tree.path("disk/share"));
+    // The music folder kept on a data disk, and a second path into the
+    // documents.
+    std::vector<velk::test::ScopedMount> binds;
+    binds.push_back(velk::test::ScopedMount::bind(home, tree.path("mnt/home")));
+    binds.push_back(velk::test::ScopedMount::bind(home + "/.config", tree.path("mnt/config")));
+    binds.push_back(velk::test::ScopedMount::bind(tree.path("data/music"), home + "/Music"));
+    binds.push_back(velk::test::ScopedMount::bind(home + "/Documents/Work", tree.path("mnt/work")));
+    for (const auto& bind : binds)
+        ASSERT_TRUE(bind.ok()) << bind.error();
 
     struct Case {
         const char* cacheHome;    // below the temporary root
@@ -338,6 +349,7 @@ TEST(LocationsTest, LinuxCacheAndDataHomesThatHoldTheUsersFoldersStandForNothing
     const char* kHome = "is the home folder";
     const char* kUsers = "is or holds one of the user's own folders";
     const char* kBase = "is or holds the folder of the user's settings, data or state";
+    const char* kInside = "lies inside one of the user's own folders";
     for (const Case& c : {
              Case{"home/me/.cache", "home/me/.local/share", nullptr, nullptr},
              Case{"home/me", "home/me/.local/share", kHome, nullptr},
@@ -351,7 +363,14 @@ TEST(LocationsTest, LinuxCacheAndDataHomesThatHoldTheUsersFoldersStandForNothing
              Case{"mnt/home", "home/me/.local/share", kHome, nullptr},
              Case{"mnt/config", "home/me/.local/share", kBase, nullptr},
              Case{"home/me/.config/cache", "home/me/.local/share", nullptr, nullptr},
-             Case{"home/me/Documents/Work", "home/me/.local/share", nullptr, nullptr},  // judged place by place
+             Case{"home/me/Documents/Work", "home/me/.local/share", kInside, nullptr},
+             Case{"data/music/sub", "home/me/.local/share", kInside, nullptr},  // the music folder's own disk
+             Case{"data/music", "home/me/.local/share", kUsers, nullptr},
+             Case{"data", "home/me/.local/share", kUsers, nullptr},
+             Case{"mnt/work", "home/me/.local/share", kInside, nullptr},  // a bind of a folder in the documents
+             Case{"mnt/home/Documents/Work", "home/me/.local/share", kInside, nullptr},
+             Case{"cache-link", "data-link", nullptr, nullptr},
+             Case{"disk/cache", "home/me/Documents/Work", nullptr, nullptr},  // a Trash of the user's choosing
              Case{"disk/cache", "home/me", nullptr, kHome},
              Case{"disk/cache", "mnt/home", nullptr, kHome},
              Case{"disk/cache", "home/me/.config", nullptr, kBase},
@@ -365,10 +384,16 @@ TEST(LocationsTest, LinuxCacheAndDataHomesThatHoldTheUsersFoldersStandForNothing
 
         EXPECT_EQ(here->cacheHome(), cache);
         EXPECT_EQ(here->resolveAll("~/Library/Caches/pip"), c.cacheReason ? QStringList() : QStringList{cache + "/pip"});
-        EXPECT_EQ(here->resolveAll("~/Library/Caches/Google/Chrome").size(), c.cacheReason ? 0 : 2);
-        EXPECT_EQ(here->resolveAll("~/Library/Caches/Firefox/Profiles").size(), c.cacheReason ? 0 : 1);
+        // The browser caches and the Trash records lie below the real paths.
+        const QString realCache = SafeFolders::realPath(cache);
+        EXPECT_EQ(here->resolveAll("~/Library/Caches/Google/Chrome"),
+                  c.cacheReason ? QStringList()
+                                : QStringList({realCache + "/google-chrome", realCache + "/chromium"}));
+        EXPECT_EQ(here->resolveAll("~/Library/Caches/Firefox/Profiles"),
+                  c.cacheReason ? QStringList() : QStringList{realCache + "/mozilla/firefox"});
         EXPECT_EQ(here->resolveAll("~/.Trash"), c.dataReason ? QStringList() : QStringList{data + "/Trash/files"});
-        EXPECT_EQ(here->trashInfoFolder(), c.dataReason ? QString() : data + "/Trash/info");
+        EXPECT_EQ(here->trashInfoFolder(),
+                  c.dataReason ? QString() : SafeFolders::realPath(data) + "/Trash/info");
         // The download folder the user-dirs file names is the engines' one.
         EXPECT_EQ(here->resolveAll("~/Downloads/a.zip"), QStringList{home + "/下载/a.zip"});
         EXPECT_EQ(here->locationFor(home + "/下载/a.zip"), "~/Downloads/a.zip");

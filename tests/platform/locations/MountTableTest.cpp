@@ -6,18 +6,6 @@
 
 using namespace velk::platform::locations;
 
-namespace {
-
-QStringList pathsOf(const std::vector<Mount>& mounts)
-{
-    QStringList paths;
-    for (const Mount& m : mounts)
-        paths << m.path;
-    return paths;
-}
-
-} // namespace
-
 TEST(MountTableTest, MountTableFieldsLoseTheirOctalEscapes)
 {
     EXPECT_EQ(decodeMountField("/media/me/My\\040Disk"), QByteArray("/media/me/My Disk"));
@@ -40,7 +28,10 @@ TEST(MountTableTest, ParsesTheMountTableAndKeepsTheTopMountOfAStack)
         "44 26 8:33 / /mnt/share rw - ext4 /dev/sdc1 rw\n"
         "45 26 0:53 / /mnt/odd rw - zzfs none rw";
     const std::vector<Mount> mounts = parseMountInfo(table);
-    EXPECT_EQ(pathsOf(mounts), (QStringList{"/proc", "/", "/media/me/USB Stick", "/mnt/share", "/mnt/odd"}));
+    QStringList paths;
+    for (const Mount& m : mounts)
+        paths << m.path;
+    EXPECT_EQ(paths, (QStringList{"/proc", "/", "/media/me/USB Stick", "/mnt/share", "/mnt/odd"}));
     ASSERT_EQ(mounts.size(), 5u);
     EXPECT_EQ(mounts[1].kind, MountKind::Local);
     EXPECT_EQ(mounts[1].source, "/dev/vda");

@@ -307,6 +307,7 @@ TEST(SystemJunkScanner, ACategoryFolderAtOrAroundAUserFolderIsRefused)
              Case{nullptr, "mnt/work", "lies inside", "home/me/Documents/Work", "mnt/work"},
              Case{"mnt/home/Documents/Work", nullptr, "lies inside", "home/me", "mnt/home"},
              Case{"mnt/cache", nullptr, nullptr, "disk/cache", "mnt/cache"},  // another disk's, bound
+             Case{"disk/cache", nullptr, nullptr, "disk/dl", "home/me/下载"},  // the downloads kept on a data disk
          }) {
         SCOPED_TRACE(c.cacheLinkTo ? c.cacheLinkTo : c.cacheHome ? c.cacheHome : "~/.cache");
         LinuxHome linux(QByteArray{});
@@ -323,6 +324,7 @@ TEST(SystemJunkScanner, ACategoryFolderAtOrAroundAUserFolderIsRefused)
                                    "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\nXDG_PICTURES_DIR=\""
                                        + QFile::encodeName(linux.tree.path("disk/photos")) + "\"\n");
         linux.tree.file("disk/docs/thesis.txt", 500);
+        linux.tree.file("disk/dl/setup.iso", 700);
         std::optional<test::ScopedMount> bind;
         if (c.bindFrom) {
             bind.emplace(test::ScopedMount::bind(linux.tree.path(c.bindFrom), linux.tree.dir(c.bindTo)));

@@ -50,6 +50,17 @@ void logRefusal(const QString& path, SafeFolders::Refusal refusal)
     qCWarning(cleaningLog).noquote() << "not scanned:" << path + leadsTo << SafeFolders::reason(refusal);
 }
 
+// The folders a location stands for that a cleaner may work in: none that
+// is, or through a link or an odd XDG variable turns out to be, "/", the
+// home, an ancestor of it, one of the user's own folders, an ancestor of one
+// or a folder inside one (the downloads folder is the Downloads category's
+// own), a system folder or a pseudo file system. Only a location the engines
+// name by its absolute path may lie inside a system area.
+QStringList safeFolders(const SafeFolders& judge, const QString& location, bool logRefusals)
+{
+    return judge.resolve(location, location.startsWith(u'/'), logRefusals ? logRefusal : SafeFolders::RefusedHandler());
+}
+
 } // namespace
 
 SystemJunkScanner::SystemJunkScanner()
@@ -58,30 +69,18 @@ SystemJunkScanner::SystemJunkScanner()
 {
 }
 
-// The folders a location stands for that a cleaner may work in: none that
-// is, or through a link or an odd XDG variable turns out to be, "/", the
-// home, an ancestor of it, one of the user's own folders, an ancestor of one
-// or a folder inside one (the downloads folder is the Downloads category's
-// own), a system folder or a pseudo file system. Only a location the engines
-// name by its absolute path may lie inside a system area.
-QStringList SystemJunkScanner::safeFolders(const QString& location, bool logRefusals) const
-{
-    return SafeFolders(*m_locations)
-        .resolve(location, location.startsWith(u'/'), logRefusals ? logRefusal : SafeFolders::RefusedHandler());
-}
-
 QStringList SystemJunkScanner::paths(ScanCategoryID id) const
 {
-    return categoryFolders(id, false);
+    return categoryFolders(id, SafeFolders(*m_locations), false);
 }
 
-QStringList SystemJunkScanner::categoryFolders(ScanCategoryID id, bool logRefusals) const
+QStringList SystemJunkScanner::categoryFolders(ScanCategoryID id, const SafeFolders& judge, bool logRefusals) const
 {
     if (id == ScanCategoryID::languageFiles)
-        return languageFilePaths();
+        return languageFilePaths(judge);
     QStringList folders;
     for (const QString& location : cleaning::folders(id))
-        folders += safeFolders(location, logRefusals);
+        folders += safeFolders(judge, location, logRefusals);
     return folders;
 }
 
@@ -90,17 +89,18 @@ std::vector<FileItem> SystemJunkScanner::scan(ScanCategoryID id) const
     // The folders of the other categories: a folder of this one's that is,
     // or holds, one of them is left to the narrower category, so that no
     // byte is listed twice.
+    const SafeFolders judge(*m_locations);
     QStringList others;
     if (id != ScanCategoryID::languageFiles) {
         for (ScanCategoryID other : allScanCategoryIDs) {
             if (other == id || other == ScanCategoryID::languageFiles)
                 continue;
-            for (const QString& folder : paths(other))
+            for (const QString& folder : categoryFolders(other, judge, false))
                 others << SafeFolders::realPath(folder);
         }
     }
     std::vector<FileItem> items;
-    for (const QString& folder : categoryFolders(id, true)) {
+    for (const QString& folder : categoryFolders(id, judge, true)) {
         if (!QFileInfo(folder).isDir())  // follows a link at the folder itself
             continue;
         // Listed at its real path, so that every item's path is free of links.
@@ -140,12 +140,12 @@ QString SystemJunkScanner::languageToKeep() const
     return code;
 }
 
-QStringList SystemJunkScanner::languageFilePaths() const
+QStringList SystemJunkScanner::languageFilePaths(const SafeFolders& judge) const
 {
     const QString keep = languageToKeep();
     QStringList result;
     for (const char* location : kApplicationFolders) {
-        for (const QString& applicationFolder : safeFolders(QString::fromUtf8(location), false)) {
+        for (const QString& applicationFolder : safeFolders(judge, QString::fromUtf8(location), false)) {
             for (const QString& application : listChildren(applicationFolder)) {
                 if (!hasExtension(QFileInfo(application).fileName(), QLatin1StringView("app")))
                     continue;

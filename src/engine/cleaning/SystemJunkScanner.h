@@ -10,6 +10,7 @@
 
 namespace velk::platform::locations {
 class Locations;
+class SafeFolders;
 }
 namespace velk::platform::core {
 class SystemLocale;
@@ -37,10 +38,11 @@ public:
     static bool keepsLanguageFolder(const QString& lprojName, const QString& languageCode);
 
 private:
-    // With `logRefusals`, each folder left out is logged with the reason.
-    QStringList categoryFolders(ScanCategoryID id, bool logRefusals) const;
-    QStringList languageFilePaths() const;
-    QStringList safeFolders(const QString& location, bool logRefusals) const;
+    // The folders `judge` admits; with `logRefusals`, each folder left out
+    // is logged with the reason.
+    QStringList categoryFolders(ScanCategoryID id, const platform::locations::SafeFolders& judge,
+                                bool logRefusals) const;
+    QStringList languageFilePaths(const platform::locations::SafeFolders& judge) const;
     QString languageToKeep() const;
 
     std::shared_ptr<const platform::locations::Locations> m_locations;

@@ -38,13 +38,14 @@ SafeFolders::SafeFolders(const Locations& locations)
 
 SafeFolders::Guards::Guards(const QString& homePath, const QList<UserFolder>& userFolderPaths,
                             const QStringList& settingsAndDataPaths, const std::vector<Mount>& mounts)
-    : home(KnownEntry(realPath(homePath), mounts))
 {
+    const KnownEntry homeEntry(realPath(homePath), mounts);
+    home = GuardedFolder(homeEntry);
     for (const UserFolder& folder : userFolderPaths) {
         GuardedFolder guarded(KnownEntry(realPath(folder.path), mounts));
         // xdg-user-dirs sets a folder the user does without to the home
         // itself: such a folder at or above the home is judged as the home.
-        const bool holdsHome = guarded.holdsInside(KnownEntry(home.path(), mounts));
+        const bool holdsHome = guarded.holdsInside(homeEntry);
         userFolders.append({folder.location, guarded, holdsHome});
     }
     for (const QString& folder : settingsAndDataPaths)

@@ -31,6 +31,17 @@ WordPair systemFilesNote(Layout layout, const QStringList& folders)
                 .arg(enList)};
 }
 
+WordPair heldSpaceAdvice(Layout layout)
+{
+    if (layout == Layout::macOS) {
+        return {QStringLiteral("若仍不变，检查「系统设置 \u203a 储存空间」是否有本地快照占用。"),
+                QStringLiteral("If it still doesn\u2019t change, check System Settings \u203a Storage for local snapshots.")};
+    }
+    return {QStringLiteral("若仍不变，检查是否有程序仍打开着已删除的文件，或是否有文件系统快照占用。"),
+            QStringLiteral("If it still doesn\u2019t change, check for a program that still has a deleted file open, "
+                           "or for a file system snapshot.")};
+}
+
 } // namespace velk::models::systemwords
 
 namespace velk::models {

@@ -36,6 +36,10 @@ WordPair revealInFileManager(Layout layout);
 // macOS layout names its single one itself.
 WordPair systemFilesNote(Layout layout, const QStringList& folders);
 
+// The last advice after a clean that freed space the disk does not show
+// yet: what on this system can still hold the space.
+WordPair heldSpaceAdvice(Layout layout);
+
 } // namespace systemwords
 
 // The same words for the views, for the layout in force when the engine made

@@ -13,7 +13,7 @@ TEST_F(PickersAndPopups, SliderMovesOnlyInStepsWithinItsRange)
             objectName: "slider"
             width: 216
             from: 1; to: 5; stepSize: 0.5
-            value: parent.interval
+            currentValue: parent.interval
             onMoved: parent.interval = value
         }
     })");

@@ -133,6 +133,22 @@ protected:
             shownTexts(child, into);
     }
 
+    // Whether `node` is a control: it answers an action or holds a value.
+    static bool isControl(const Node& node)
+    {
+        return (!node.actions.isEmpty() && node.iface->role() != QAccessible::ScrollBar) || node.iface->valueInterface();
+    }
+
+    // Whether `text` is what `control` is named or described by, and lies in
+    // it or beside it (in the item that holds it).
+    static bool namesOrDescribes(const QString& text, const Node& control, const QQuickItem* textItem)
+    {
+        const auto* item = qobject_cast<const QQuickItem*>(control.iface->object());
+        const QQuickItem* beside = item ? item->parentItem() : nullptr;
+        return !text.trimmed().isEmpty() && beside && beside->isAncestorOf(textItem)
+            && (withoutIsolates(control.name) == text || control.iface->text(QAccessible::Description) == text);
+    }
+
     // The shown elements of `in` (the window by default, else the Settings
     // window or a sheet), once the controls made so far have heard that a
     // screen reader came. Every one that answers an action (scroll bars are
@@ -140,8 +156,10 @@ protected:
     // there once in its dialog; the window's sidebar rows are among them.
     // Text fields and sliders are named, sliders with their range. What the
     // window shows as text, selectable text too, is read: each text item is
-    // a static text named by its text, or lies in an element whose name
-    // holds it; no hidden text is left in the tree.
+    // a static text named by its text, lies in an element whose name holds
+    // it, or names or describes a control beside it; no hidden text is left
+    // in the tree. A text that names or describes a control is read once:
+    // no static text in the control or beside it reads it again.
     QList<Node> walk(const QString& where) { return walk(window, where); }
     QList<Node> walk(QQuickWindow& in, const QString& where)
     {
@@ -174,6 +192,19 @@ protected:
             rows += node.iface->object()->objectName() == "sidebar.row";
         }
         EXPECT_EQ(rows, &in == &window ? allCaseNames().size() : 0) << where.toStdString();
+        QList<const Node*> controls;
+        for (const Node& node : nodes)
+            if (isControl(node))
+                controls.append(&node);
+        for (const Node& node : nodes) {
+            const auto* item = qobject_cast<const QQuickItem*>(node.iface->object());
+            if (node.iface->role() != QAccessible::StaticText || !item)
+                continue;
+            for (const Node* control : controls)
+                EXPECT_FALSE(control != &node && namesOrDescribes(withoutIsolates(node.name), *control, item))
+                    << where.toStdString() << ": read twice " << node.name.toStdString() << " by "
+                    << control->name.toStdString() << " " << control->iface->object()->objectName().toStdString();
+        }
         QList<QQuickItem*> texts;
         shownTexts(in.contentItem(), texts);
         for (QQuickItem* text : texts) {
@@ -182,9 +213,13 @@ protected:
             while (holder && !byObject.contains(holder))
                 holder = holder->parentItem();
             const Node* node = holder ? byObject.value(holder) : nullptr;
-            EXPECT_TRUE(node
-                && (holder == text ? node->iface->role() == QAccessible::StaticText && withoutIsolates(node->name) == shown
-                                   : withoutIsolates(node->name).contains(shown.trimmed())))
+            const bool namesAControl = std::ranges::any_of(controls, [&](const Node* control) {
+                return namesOrDescribes(shown, *control, text);
+            });
+            EXPECT_TRUE(namesAControl
+                || (node
+                    && (holder == text ? node->iface->role() == QAccessible::StaticText && withoutIsolates(node->name) == shown
+                                       : withoutIsolates(node->name).contains(shown.trimmed()))))
                 << where.toStdString() << ": unread " << shown.toStdString() << " " << text->objectName().toStdString();
         }
         return nodes;
@@ -321,15 +356,23 @@ TEST_F(WindowAccessibilityTest, TheSettingsWindowAndItsSheetsAreReadInBothLangua
     ASSERT_TRUE(settings);
     settings->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings.get()));
-    struct Texts { const char* language; QString check, failed, ok, privacy, terms, close; };
+    struct Texts { const char* language; QString check, failed, ok, privacy, terms, close; QStringList readOnce; };
     for (const Texts& texts : { Texts { "zh-Hans", QStringLiteral("检查更新"), QStringLiteral("检查失败"), QStringLiteral("好"),
-                                    QStringLiteral("隐私政策"), QStringLiteral("使用条款"), QStringLiteral("关闭") },
-             Texts { "en", "Check for Updates", "Check Failed", "OK", "Privacy policy", "Terms of use", "Close" } }) {
+                                    QStringLiteral("隐私政策"), QStringLiteral("使用条款"), QStringLiteral("关闭"),
+                                    { QStringLiteral("采样间隔"), QStringLiteral("源码与发行说明"), QStringLiteral("问题与建议") } },
+             Texts { "en", "Check for Updates", "Check Failed", "OK", "Privacy policy", "Terms of use", "Close",
+                 { "Sampling interval", "Source & release notes", "Issues & ideas" } } }) {
         language::LanguageManager::shared().setCurrent(texts.language);
         const QString where = texts.language + QStringLiteral("/settings");
         ASSERT_TRUE(test::laidOut(*settings));
         const QList<Node> page = walk(*settings, where);
         EXPECT_GT(sliders, 0);
+        // The sampling row's title names its slider, a support row's detail
+        // describes its row: each is read once.
+        for (const QString& once : texts.readOnce)
+            EXPECT_EQ(std::ranges::count_if(page, [&](const Node& node) {
+                return node.name == once || node.iface->text(QAccessible::Description) == once;
+            }), 1) << where.toStdString() << ": " << once.toStdString();
 
         // What a check asked for here found is read in its alert there.
         press(named(page, texts.check, QAccessible::Button));

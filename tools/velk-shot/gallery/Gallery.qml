@@ -179,11 +179,11 @@ Rectangle {
             title: root.t("滑块、分段、开关、菜单与提示", "Slider, segments, switch, menu, tooltip")
             GalleryCell {
                 caption: "VelkSlider 1…5 step 0.5 at 2"
-                VelkSlider { width: 233; from: 1; to: 5; stepSize: 0.5; value: 2 }
+                VelkSlider { width: 233; from: 1; to: 5; stepSize: 0.5; currentValue: 2 }
             }
             GalleryCell {
                 caption: "VelkSlider small 10…500 at 250"
-                VelkSlider { width: 92; small: true; from: 10; to: 500; stepSize: 10; value: 250 }
+                VelkSlider { width: 92; small: true; from: 10; to: 500; stepSize: 10; currentValue: 250 }
             }
             GalleryCell {
                 caption: "VelkSegmentedPicker width 170"

@@ -4,31 +4,67 @@ import Velk.Design
 
 // A horizontal slider that moves only in steps of `stepSize` between `from`
 // and `to`; the track fills with the tint up to the knob. `small` is the
-// compact size of toolbars. The value is the owner's: bind `value` and write
-// it back from moved().
+// compact size of toolbars. The value is the owner's: give it as
+// `currentValue` and take the user's choice from moved(), as `value`. The
+// knob shows the owner's value again once the choice is made.
+//
+// Qt 6.4's accessibility interface writes `value` itself, with no moved(),
+// so a value set through the tree (voice control, a screen reader's value
+// entry) is taken here as a drag would give it: on the nearest step within
+// the range, then moved().
 T.Slider {
     id: root
+    property real currentValue
     property color tint: VDS.C.accent
     property bool small: false
     readonly property real knob: small ? 12 : 16
 
+    // Set once the slider is made, so its first values are not choices.
+    property bool made: false
+    // While a choice is being handed to the owner.
+    property bool choosing: false
+
     snapMode: T.Slider.SnapAlways
+    value: currentValue
     // The range as the accessibility interface reads it (Qt 6.4 asks the
     // item for these two and for stepSize, which the template has).
     readonly property real minimumValue: from
     readonly property real maximumValue: to
     // A step through the accessibility interface moves the knob as a key
-    // does, so the owner hears of it through moved().
-    Accessible.onIncreaseAction: ButtonPress.act(root, () => root.step(true))
-    Accessible.onDecreaseAction: ButtonPress.act(root, () => root.step(false))
+    // does.
+    Accessible.onIncreaseAction: ButtonPress.act(root, () => root.increase())
+    Accessible.onDecreaseAction: ButtonPress.act(root, () => root.decrease())
 
-    function step(up: bool) {
-        if (up)
-            increase()
-        else
-            decrease()
-        moved()
+    Component.onCompleted: made = true
+    // The pointer and the keys change the value while pressed and report it
+    // themselves; the owner's value arrives held within the range.
+    onValueChanged: {
+        if (made && !pressed && !choosing && value !== within(currentValue))
+            choose(value)
     }
+
+    function within(wanted: real): real {
+        return Math.min(Math.max(wanted, Math.min(from, to)), Math.max(from, to))
+    }
+    function onStep(wanted: real): real {
+        return stepSize > 0 ? within(from + Math.round((wanted - from) / stepSize) * stepSize) : within(wanted)
+    }
+    // Hands `wanted`, on its step, to the owner as a move when a pointer
+    // could make that move now (a drag that ends on the step it began on
+    // reports nothing), and shows the owner's value again.
+    function choose(wanted: real) {
+        choosing = true
+        const chosen = onStep(wanted)
+        if (chosen !== within(currentValue)) {
+            ButtonPress.act(root, () => {
+                root.value = chosen
+                root.moved()
+            })
+        }
+        value = Qt.binding(() => root.currentValue)
+        choosing = false
+    }
+
     implicitWidth: 144
     implicitHeight: small ? 20 : 24
     padding: 0

@@ -2,6 +2,7 @@
 
 #include "engine/cleaning/SystemJunkViewModel.h"
 #include "common/format/Formatting.h"
+#include "ui/models/SystemWords.h"
 #include "ui/screens/junk/JunkGroupListModel.h"
 
 #include <algorithm>
@@ -189,13 +190,12 @@ QString SystemJunkScreen::reportText(bool english, bool wantTitle) const
     if (wantTitle)
         return english ? QStringLiteral("Cleanup Finished") : QStringLiteral("清理完成");
     if (report.failureCount < 1) {
-        return english ? QStringLiteral("Freed about %1. If the dashboard hasn\u2019t updated, wait a few seconds or "
-                                        "switch tabs. If it still doesn\u2019t change, check System Settings \u203a "
-                                        "Storage for local snapshots.")
-                             .arg(freed)
-                       : QStringLiteral("已释放约 %1。若仪表盘暂未变化，请等待几秒或切到其它页再回来；若仍不变，"
-                                        "检查「系统设置 \u203a 储存空间」是否有本地快照占用。")
-                             .arg(freed);
+        const QString advice = models::systemwords::heldSpaceAdvice(models::systemwords::currentLayout()).pick(english);
+        return (english ? QStringLiteral("Freed about %1. If the dashboard hasn\u2019t updated, wait a few seconds or "
+                                         "switch tabs. ")
+                        : QStringLiteral("已释放约 %1。若仪表盘暂未变化，请等待几秒或切到其它页再回来；"))
+                   .arg(freed)
+               + advice;
     }
     const QString failed = QString::number(report.failureCount);
     return english ? QStringLiteral("Deleted about %1; %2 item(s) failed and remain in the list. Dashboard percent "

@@ -45,6 +45,8 @@ T.AbstractButton {
             }
             VelkText {
                 objectName: "settings.rowDetail"
+                // The row carries it as its description.
+                Accessible.ignored: true
                 visible: root.detail.length > 0
                 text: root.detail
                 textFormat: Text.PlainText

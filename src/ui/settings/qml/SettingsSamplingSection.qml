@@ -37,6 +37,8 @@ Column {
                 spacing: VDS.Space.m
 
                 VelkText {
+                    // The slider carries it as its name.
+                    Accessible.ignored: true
                     text: root.title
                     textFormat: Text.PlainText
                     font: VDS.body(Font.Medium)
@@ -68,7 +70,7 @@ Column {
         from: interval.minimum
         to: interval.maximum
         stepSize: interval.step
-        value: interval.value
+        currentValue: interval.value
         tint: VDS.C.accent
         onMoved: interval.choose(value)
     }

@@ -5,6 +5,7 @@
 #include "ui/screens/junk/ScreenJunk.h"
 
 #include <QSignalSpy>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace velk::screens {
@@ -191,16 +192,37 @@ TEST_F(SystemJunkScreenTest, ResultTextsFollowTheReportInTheTablesOrder)
                                  "percent is whole-disk stats and may differ slightly from scanned logical sizes."));
     }
 
-    // Freed without failures.
+    // Freed without failures: the last advice names what can hold the space
+    // on the system the folders are laid out for.
     vm.setAllSelected(false);
     vm.toggleSelectAll(QStringLiteral("derived_data"), true);
     clean();
     EXPECT_EQ(screen.reportTitleEnglish(), QStringLiteral("Cleanup Finished"));
-    EXPECT_EQ(screen.reportMessageEnglish(),
-              QStringLiteral("Freed about 70 bytes. If the dashboard hasn\u2019t updated, wait a few seconds or "
-                             "switch tabs. If it still doesn\u2019t change, check System Settings \u203a Storage for "
-                             "local snapshots."));
-    EXPECT_TRUE(screen.reportMessage().startsWith(QStringLiteral("已释放约 70 字节。")));
+    using Layout = platform::locations::Locations::Layout;
+    struct Case {
+        Layout layout;
+        QString zh, en;
+    };
+    const Case cases[] = {
+        {Layout::macOS,
+         QStringLiteral("已释放约 70 字节。若仪表盘暂未变化，请等待几秒或切到其它页再回来；若仍不变，"
+                        "检查「系统设置 \u203a 储存空间」是否有本地快照占用。"),
+         QStringLiteral("Freed about 70 bytes. If the dashboard hasn\u2019t updated, wait a few seconds or switch tabs. "
+                        "If it still doesn\u2019t change, check System Settings \u203a Storage for local snapshots.")},
+        {Layout::Linux,
+         QStringLiteral("已释放约 70 字节。若仪表盘暂未变化，请等待几秒或切到其它页再回来；若仍不变，"
+                        "检查是否有程序仍打开着已删除的文件，或是否有文件系统快照占用。"),
+         QStringLiteral("Freed about 70 bytes. If the dashboard hasn\u2019t updated, wait a few seconds or switch tabs. "
+                        "If it still doesn\u2019t change, check for a program that still has a deleted file open, or "
+                        "for a file system snapshot.")},
+    };
+    for (const Case& c : cases) {
+        std::optional<platform::core::ScopedService<platform::locations::Locations>> linuxLayout;
+        if (c.layout == Layout::Linux)
+            linuxLayout.emplace(platform::locations::Locations::linuxProfile(home.home()));
+        EXPECT_EQ(screen.reportMessage(), c.zh);
+        EXPECT_EQ(screen.reportMessageEnglish(), c.en);
+    }
 
     vm.clearCleanReport();
     EXPECT_TRUE(screen.reportTitle().isEmpty());

@@ -81,6 +81,51 @@ TEST_F(SettingsViewTest, EachSliderStepIsWrittenAtOnce)
     EXPECT_DOUBLE_EQ(defaults->number("samplingInterval").value_or(0), 1.0);
 }
 
+// Voice control and screen readers set a value through the accessibility
+// interface; it is chosen as a drag chooses it: on the nearest step within
+// 1…5, shown and written at once; one that lands on the value shown already
+// writes nothing.
+TEST_F(SettingsViewTest, AValueSetThroughTheAccessibilityInterfaceIsChosenAsADragChoosesIt)
+{
+    ASSERT_TRUE(showSettings());
+    QQuickItem* slider = find("settings.samplingSlider");
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(slider);
+    ASSERT_TRUE(reader && reader->valueInterface());
+    struct Case {
+        double set;
+        double chosen;
+        const char* shown;
+        bool written;
+    };
+    const Case cases[] = {
+        {3.5, 3.5, "3.5s", true},    // on a step
+        {4.2, 4.0, "4.0s", true},    // off a step: the nearest below
+        {1.8, 2.0, "2.0s", true},    // the nearest above
+        {9.0, 5.0, "5.0s", true},    // above the range
+        {5.1, 5.0, "5.0s", false},   // the value shown already
+        {-3.0, 1.0, "1.0s", true},   // below the range
+        {1.2, 1.0, "1.0s", false},
+        {2.74, 2.5, "2.5s", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        const qsizetype writes = intervalWrites().size();
+        reader->valueInterface()->setCurrentValue(c.set);
+        EXPECT_EQ(text("settings.samplingValue"), c.shown);
+        EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), c.chosen);
+        EXPECT_DOUBLE_EQ(reader->valueInterface()->currentValue().toDouble(), c.chosen);
+        EXPECT_EQ(intervalWrites().size(), writes + (c.written ? 1 : 0));
+        EXPECT_DOUBLE_EQ(defaults->number("samplingInterval").value_or(0), c.chosen);
+    }
+
+    // The keys still step from there, once each.
+    slider->forceActiveFocus();
+    key(Qt::Key_Right);
+    EXPECT_EQ(text("settings.samplingValue"), "3.0s");
+    EXPECT_EQ(intervalWrites().size(), 7);
+    EXPECT_EQ(intervalWrites().last(), 3.0);
+}
+
 TEST_F(SettingsViewTest, ALanguageChipSwitchesEveryTextAtOnceAndPersists)
 {
     ASSERT_TRUE(showSettings());

@@ -52,6 +52,8 @@ T.AbstractButton {
         VelkText {
             id: valueText
             objectName: "dashboard.stat.value"
+            // The control carries it as its description.
+            Accessible.ignored: true
             width: Math.min(implicitWidth, root.width)
             text: root.value
             textFormat: Text.PlainText

@@ -50,7 +50,7 @@ Item {
             from: 10
             to: 500
             stepSize: 10
-            value: root.viewModel.minSizeMB
+            currentValue: root.viewModel.minSizeMB
             Accessible.name: Lang.t("最小文件大小", "Minimum file size")
             onMoved: root.viewModel.minSizeMB = value
         }

@@ -13,6 +13,12 @@ InstallError failure(InstallError::Kind kind, QString detail)
     return InstallError{kind, std::move(detail)};
 }
 
+// What failed with the download file, and why.
+InstallError fileFailure(const QString& what, const QFile& file)
+{
+    return failure(InstallError::Kind::FileOperationFailed, what + file.fileName() + QStringLiteral(": ") + file.errorString());
+}
+
 } // namespace
 
 std::optional<InstallError> downloadImage(const QUrl& url, const QString& image, const NetworkLimits& limits)
@@ -21,7 +27,8 @@ std::optional<InstallError> downloadImage(const QUrl& url, const QString& image,
     using Outcome = TransferResult::Outcome;
     QTemporaryFile file(image + QStringLiteral(".XXXXXX"));
     if (!file.open())
-        return failure(K::FileOperationFailed, QStringLiteral("cannot create the download file"));
+        return failure(K::FileOperationFailed,
+                       QStringLiteral("cannot create ") + file.fileTemplate() + QStringLiteral(": ") + file.errorString());
 
     TransferRequest request;
     request.url = url;
@@ -51,14 +58,16 @@ std::optional<InstallError> downloadImage(const QUrl& url, const QString& image,
     case Outcome::TooManyRedirects:
         return failure(K::DownloadFailed, QStringLiteral("more than %1 redirects").arg(kRedirectLimit));
     case Outcome::SinkFailed:
-        return failure(K::FileOperationFailed, QStringLiteral("cannot write the download"));
+        return fileFailure(QStringLiteral("cannot write "), file);
     case Outcome::TimedOut:
     case Outcome::Stopped:
     case Outcome::Failed:
         return failure(K::DownloadFailed, result.detail);
     }
+    if (!file.flush())
+        return fileFailure(QStringLiteral("cannot write "), file);
     QString detail;
-    if (!file.flush() || !files::replaceWith(file.fileName(), image, &detail))
+    if (!files::replaceWith(file.fileName(), image, &detail))
         return failure(K::FileOperationFailed, detail);
     file.setAutoRemove(false);
     return std::nullopt;

@@ -21,8 +21,9 @@ struct InstallError {
         BadResponse,
         // The image is larger than the installer takes (imageByteLimit).
         ImageTooLarge,
-        // The private working folder or the one above it is missing, a
-        // link or not ours, or the working folder is not 0700.
+        // The private working folder, the one above it or an earlier
+        // install's own folder is missing, a link, not ours or one the
+        // group or others can write, or the working folder is not 0700.
         UnsafeWorkFolder,
         // Another instance of the application is installing into the same
         // working folder.

@@ -31,26 +31,40 @@ bool makeFolder(const QByteArray& path, mode_t mode)
     return errno == EEXIST;
 }
 
-// Creates `path` with mode 0700 when missing and checks what is there: a
-// folder (not a link) of this user and, when `exactMode`, of mode 0700.
-bool checkedFolder(const QString& path, bool exactMode, QString* detail)
+// Why `path` is no folder that only this user can change, naming it: a
+// link, not a folder, another user's, or one its group or others can write
+// (and so rename what it holds and put their own in its place); with
+// `exactlyPrivate`, also one of any mode but 0700. Empty when it is one.
+QString unsafeFolderReason(const QString& path, bool exactlyPrivate)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (!makeFolder(native, 0700)) {
-        *detail = errnoText(path, errno);
-        return false;
-    }
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0) {
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errnoText(path, errno);
+    const mode_t mode = st.st_mode & 07777;
+    const QString octal = QStringLiteral(" (mode %1)").arg(QString::number(mode, 8).rightJustified(4, u'0'));
+    if (S_ISLNK(st.st_mode))
+        return path + QStringLiteral(" is a link");
+    if (!S_ISDIR(st.st_mode))
+        return path + QStringLiteral(" is not a folder");
+    if (st.st_uid != ::geteuid())
+        return path + QStringLiteral(" belongs to another user");
+    if (mode & (S_IWGRP | S_IWOTH))
+        return path + QStringLiteral(" can be written by its group or others") + octal;
+    if (exactlyPrivate && mode != 0700)
+        return path + QStringLiteral(" is not private to this user") + octal;
+    return {};
+}
+
+// Creates `path` with mode 0700 when missing and checks what is there (see
+// unsafeFolderReason()).
+bool checkedFolder(const QString& path, bool exactlyPrivate, QString* detail)
+{
+    if (!makeFolder(QFile::encodeName(path), 0700)) {
         *detail = errnoText(path, errno);
         return false;
     }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (exactMode && (st.st_mode & 07777) != 0700)) {
-        *detail = path + (exactMode ? QStringLiteral(" is not a private folder of this user")
-                                    : QStringLiteral(" is not a folder of this user"));
-        return false;
-    }
-    return true;
+    *detail = unsafeFolderReason(path, exactlyPrivate);
+    return detail->isEmpty();
 }
 
 } // namespace
@@ -79,6 +93,12 @@ std::optional<QString> privateWorkFolder(const QString& cacheHome, QString* deta
     return folder;
 }
 
+bool isOwnFolder(const QString& path, QString* detail)
+{
+    *detail = unsafeFolderReason(path, false);
+    return detail->isEmpty();
+}
+
 std::optional<QString> makeUniqueFolder(const QString& folder, const QString& prefix, QString* detail)
 {
     QByteArray pattern = QFile::encodeName(folder + '/' + prefix) + "XXXXXX";
@@ -89,13 +109,15 @@ std::optional<QString> makeUniqueFolder(const QString& folder, const QString& pr
     return QFile::decodeName(pattern);
 }
 
-std::optional<QString> firstApplicationFolder(const QString& folder, bool* listed)
+std::optional<QString> firstApplicationFolder(const QString& folder, QString* unreadable)
 {
-    *listed = false;
+    unreadable->clear();
     const QByteArray native = QFile::encodeName(folder);
     DIR* dir = ::opendir(native.constData());
-    if (!dir)
+    if (!dir) {
+        *unreadable = errnoText(folder, errno);
         return std::nullopt;
+    }
     std::optional<QString> found;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
@@ -111,7 +133,8 @@ std::optional<QString> firstApplicationFolder(const QString& folder, bool* liste
         }
         errno = 0;
     }
-    *listed = found.has_value() || errno == 0;
+    if (!found && errno != 0)
+        *unreadable = errnoText(folder, errno);
     ::closedir(dir);
     return found;
 }

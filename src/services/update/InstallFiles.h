@@ -11,10 +11,15 @@ namespace velk::UpdateCheck::files {
 // The installer's own folder "<cacheHome>/VelkClean/update", reached through
 // the cache home's real path (so that no link lies on the way to it), each
 // of the two levels created with mode 0700 when missing. Used only when
-// "VelkClean" is a folder of this user and "update" a folder of this user
-// with mode exactly 0700, neither of them a link; nothing otherwise, with
-// `detail` telling why.
+// "VelkClean" is a folder of this user that neither its group nor others
+// can write and "update" a folder of this user with mode exactly 0700,
+// neither of them a link; nothing otherwise, with `detail` naming the
+// folder and why.
 std::optional<QString> privateWorkFolder(const QString& cacheHome, QString* detail);
+
+// Whether `path` is a folder (not a link) of this user that neither its
+// group nor others can write; false with `detail` naming it and why.
+bool isOwnFolder(const QString& path, QString* detail);
 
 // Creates a new folder "<folder>/<prefix>XXXXXX" (mode 0700) under a name
 // that nothing had; its path, or nothing with `detail` set.
@@ -22,9 +27,9 @@ std::optional<QString> makeUniqueFolder(const QString& folder, const QString& pr
 
 // The first entry of `folder`, in listing order (hidden ones included), whose
 // name ends in ".app" after a non-empty stem and which is a real folder
-// rather than a link or a file. `listed` is false when the folder could not
-// be read.
-std::optional<QString> firstApplicationFolder(const QString& folder, bool* listed);
+// rather than a link or a file. When the folder could not be read, nothing
+// with `unreadable` naming it and why; else `unreadable` is empty.
+std::optional<QString> firstApplicationFolder(const QString& folder, QString* unreadable);
 
 // Copies the folder `from` to the new path `to`: folders, files with their
 // permission bits, and links as links (never followed). False, with `detail`

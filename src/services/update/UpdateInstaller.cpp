@@ -4,6 +4,7 @@
 #include "services/update/InstallFiles.h"
 #include "services/update/InstallScript.h"
 #include "services/update/Transfer.h"
+#include "services/update/UpdateLog.h"
 
 #include "platform/desktop/AppBundle.h"
 #include "platform/core/Executor.h"
@@ -89,12 +90,23 @@ InstallError failure(InstallError::Kind kind, QString detail)
     return InstallError{kind, std::move(detail)};
 }
 
-// Removes what earlier installs left in the private folder; the first entry
-// that stays fails the install, with what the remover said.
-std::optional<InstallError> clearLeftovers(const QString& folder)
+// Readies the private folder for an install: an earlier install's own
+// folder that anyone but this user can change refuses the install (its
+// files could be swapped for others before its script runs), then what
+// earlier installs left goes; the first entry that stays fails the install,
+// with what the remover said.
+std::optional<InstallError> readyFolder(const QString& folder)
 {
     const QStringList names =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QString detail;
+    for (const QString& name : names) {
+        const QString path = folder + '/' + name;
+        struct stat st {};
+        if (name.startsWith(kInstallPrefix) && ::lstat(QFile::encodeName(path).constData(), &st) == 0
+            && S_ISDIR(st.st_mode) && !files::isOwnFolder(path, &detail))
+            return failure(InstallError::Kind::UnsafeWorkFolder, detail);
+    }
     auto remover = service<platform::files::FileRemover>();
     for (const QString& name : names) {
         if (!isLeftover(folder, name))
@@ -158,10 +170,9 @@ std::optional<InstallError> stage(Paths paths, const QString& runningBundle, qin
         return std::optional<InstallError>(std::move(error));
     };
 
-    bool listed = false;
-    const std::optional<QString> application = files::firstApplicationFolder(paths.mountPoint, &listed);
-    if (!listed)
-        return failAttached(failure(InstallError::Kind::FileOperationFailed, QStringLiteral("cannot list ") + paths.mountPoint));
+    const std::optional<QString> application = files::firstApplicationFolder(paths.mountPoint, &detail);
+    if (!detail.isEmpty())
+        return failAttached(failure(InstallError::Kind::FileOperationFailed, QStringLiteral("cannot list ") + detail));
     if (!application)
         return failAttached(failure(InstallError::Kind::NoApplicationOnImage, QStringLiteral("no .app folder on the image")));
 
@@ -202,23 +213,23 @@ public:
     void start()
     {
         if (!isAcceptableAddress(m_update.url)) {
-            finish(failure(InstallError::Kind::InsecureAddress, loggableAddress(m_update.url)));
+            fail(failure(InstallError::Kind::InsecureAddress, loggableAddress(m_update.url)));
             return;
         }
         QString detail;
         const QString cacheHome = service<platform::locations::Locations>()->cacheHome();
         const std::optional<QString> folder = files::privateWorkFolder(cacheHome, &detail);
         if (!folder) {
-            finish(failure(InstallError::Kind::UnsafeWorkFolder, detail));
+            fail(failure(InstallError::Kind::UnsafeWorkFolder, detail));
             return;
         }
         // Another instance installing into the same folder would clear
         // this one's files, and this one its: one install at a time.
         m_lock.emplace(*folder);
         if (m_lock->state() != files::FolderLock::State::Held) {
-            finish(failure(m_lock->state() == files::FolderLock::State::Busy ? InstallError::Kind::InstallInProgress
-                                                                            : InstallError::Kind::UnsafeWorkFolder,
-                           m_lock->detail()));
+            fail(failure(m_lock->state() == files::FolderLock::State::Busy ? InstallError::Kind::InstallInProgress
+                                                                          : InstallError::Kind::UnsafeWorkFolder,
+                         m_lock->detail()));
             return;
         }
         m_paths.emplace(*folder);
@@ -234,9 +245,10 @@ public:
         const QPointer<InstallRun> self(this);
         auto executor = m_executor;
         m_executor->run(platform::core::Priority::UserInitiated, [executor, self, paths, url, limits, bundle, pid] {
-            // What earlier installs left goes before anything is
-            // downloaded: what cannot go would only fail the install later.
-            std::optional<InstallError> error = clearLeftovers(paths.folder);
+            // Before anything is downloaded: an unsafe folder refuses the
+            // install, and a leftover that cannot go would only fail it
+            // later.
+            std::optional<InstallError> error = readyFolder(paths.folder);
             if (!error)
                 error = downloadImage(url, paths.image, limits);
             if (!error)
@@ -249,7 +261,7 @@ private:
     void staged(const std::optional<InstallError>& error)
     {
         if (error) {
-            finish(error);
+            fail(*error);
             return;
         }
         m_bundle->requestTermination();
@@ -273,6 +285,14 @@ private:
     }
 
     void succeed() { finish(std::optional<InstallError>()); }
+
+    // The user sees only the kind's description; the log keeps what failed
+    // and why. No detail holds an address's user information.
+    void fail(const InstallError& error)
+    {
+        qCWarning(updateLog).noquote() << "install failed:" << error.kindName() << '-' << error.detail;
+        finish(error);
+    }
 
     AppUpdate m_update;
     QPointer<QObject> m_context;

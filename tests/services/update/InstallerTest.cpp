@@ -290,6 +290,81 @@ TEST_F(InstallerTest, LeftoverThatCannotBeClearedFailsBeforeTheDownload)
     EXPECT_TRUE(toolCalls(imageTool).isEmpty());
 }
 
+// Every failure is logged as a warning of the update service, once, with
+// its kind and what failed and why (the path and the system's reason, the
+// address); never with the user name and password of an address.
+TEST_F(InstallerTest, InstallFailureIsLoggedWithWhatFailedAndWhy)
+{
+    static QStringList logged;
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (QLatin1String(context.category) != QLatin1String("velk.services.update"))
+            previous(type, context, text);
+        else if (type == QtWarningMsg)
+            logged << text;
+    });
+    const QByteArray withPassword = "http://user:s3cretPW@192.0.2.1/a.dmg";
+    const QString mount = workFolder() + "/Velk-Clean-Mac-update-mount";
+    struct Case {
+        const char* name;
+        // What the case needs while the install runs.
+        std::function<std::shared_ptr<void>()> arrange;
+        AppUpdate offer;
+        K kind;
+        QStringList mentions;
+    };
+    const Case cases[] = {
+        {"offered address with a password", [] { return nullptr; }, {"9.0", QUrl::fromEncoded(withPassword), ""},
+         K::InsecureAddress, {"http://192.0.2.1/a.dmg"}},
+        {"redirect with a password",
+         [&] {
+             server.respond("/download/VelkClean.dmg", {302, {}, "text/plain", false, false, -1, withPassword});
+             return nullptr;
+         },
+         update(), K::InsecureAddress, {"http://192.0.2.1/a.dmg"}},
+        {"proxy with a password",
+         [] { return std::make_shared<test::ScopedProxyVariables>(QHash<QByteArray, QByteArray>{{"https_proxy", "http://u:s3cretPW@[::1"}}); },
+         {"9.0", QUrl("https://updates.example.invalid/VelkClean.dmg"), ""}, K::DownloadFailed, {}},
+        {"status 404",
+         [&] {
+             server.respond("/download/VelkClean.dmg", 404, image);
+             return nullptr;
+         },
+         update(), K::BadResponse, {"404"}},
+        {"leftover that cannot be cleared",
+         [&] {
+             tree.dir("cache/VelkClean/update/Velk-Clean-Mac-update-mount");
+             ::chmod(QFile::encodeName(workFolder()).constData(), 0700);
+             auto remover = std::make_shared<test::FakeFileRemover>(true);
+             remover->failFor(mount);
+             return std::make_shared<ScopedService<platform::files::FileRemover>>(remover);
+         },
+         update(), K::FileOperationFailed, {"cannot clear " + mount + ": ", "Permission denied"}},
+        {"VelkClean that others can write",
+         [&] {
+             ::chmod(QFile::encodeName(tree.path("cache/VelkClean")).constData(), 0777);
+             return nullptr;
+         },
+         update(), K::UnsafeWorkFolder, {"/VelkClean can be written by its group or others (mode 0777)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        const std::shared_ptr<void> arranged = c.arrange();
+        const auto error = install(c.offer);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind, c.kind);
+        ASSERT_EQ(logged.size(), 1) << logged.join('\n').toStdString();
+        EXPECT_TRUE(logged[0].contains(error->kindName()) && logged[0].contains(error->detail) && !error->detail.isEmpty())
+            << logged[0].toStdString();
+        for (const QString& mention : c.mentions)
+            EXPECT_TRUE(logged[0].contains(mention)) << logged[0].toStdString();
+        EXPECT_FALSE(logged[0].contains("s3cretPW") || logged[0].contains("user:"))
+            << logged[0].toStdString();
+    }
+    qInstallMessageHandler(previous);
+}
+
 TEST_F(InstallerTest, DownloadNeedsExactlyStatus200)
 {
     for (int status : {206, 404, 500}) {
@@ -446,38 +521,89 @@ TEST_F(InstallerTest, ScriptThatCannotStartFailsAfterDetaching)
     EXPECT_EQ(bundle->terminationRequests(), 0);
 }
 
-// A link at "VelkClean" or at "update" is refused, as is a folder that is
-// not private: nothing is written or removed where a link points.
-TEST_F(InstallerTest, WorkingFolderThatIsALinkOrNotPrivateIsRefused)
+// A link at "VelkClean" or at "update" is refused, as is a working folder
+// that is not private: "update" of any mode but 0700, "VelkClean" or an
+// earlier install's own folder that the group or others can write (they
+// could rename what it holds away and put their own in its place). The
+// refusal names the folder and why, before anything is fetched, and nothing
+// is written or removed where a link points. A "VelkClean" only its owner
+// can write is taken.
+TEST_F(InstallerTest, WorkingFolderThatIsALinkOrOthersCanWriteIsRefused)
 {
     const QString elsewhere = tree.dir("elsewhere");
     tree.fileWithContent("elsewhere/update/Velk-Clean-Mac-update.dmg", "theirs");
     ::chmod(QFile::encodeName(elsewhere + "/update").constData(), 0700);
-    const std::function<void(const QString&)> cases[] = {
-        [&](const QString& cache) { tree.link(cache + "/VelkClean", elsewhere); },
-        [&](const QString& cache) {
-            tree.dir(cache + "/VelkClean");
-            tree.link(cache + "/VelkClean/update", elsewhere + "/update");
-        },
-        [&](const QString& cache) {
-            tree.dir(cache + "/VelkClean/update");
-            ::chmod(QFile::encodeName(tree.path(cache + "/VelkClean/update")).constData(), 0755);
-        },
+    const auto withMode = [&](const QString& path, mode_t mode) {
+        tree.dir(path);
+        ::chmod(QFile::encodeName(tree.path(path)).constData(), mode);
     };
-    for (const auto& arrange : cases) {
-        const QString cache = QString("cache-%1").arg(&arrange - cases);
-        SCOPED_TRACE(cache.toStdString());
+    // "VelkClean", "update" and, unless `install` is 0, an earlier install's
+    // folder (holding its script unless `leftover`) of the given modes.
+    const auto folders = [&](mode_t velkClean, mode_t update, mode_t install = 0, bool leftover = false) {
+        return [=, this](const QString& cache) {
+            if (install) {
+                if (!leftover)
+                    tree.fileWithContent(cache + "/VelkClean/update/install-a1b2c3/velk-clean-install.sh", "#!/bin/bash\n");
+                withMode(cache + "/VelkClean/update/install-a1b2c3", install);
+            }
+            withMode(cache + "/VelkClean/update", update);
+            withMode(cache + "/VelkClean", velkClean);
+        };
+    };
+    const auto linkTo = [&](const QString& at, const QString& target) {
+        return [=, this](const QString& cache) {
+            tree.dir(QFileInfo(cache + '/' + at).path());
+            tree.link(cache + '/' + at, target);
+        };
+    };
+    const QString othersWrite = "can be written by its group or others";
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> arrange;
+        // Below the cache home; empty when the install goes ahead.
+        QString refused;
+        QString why;
+    };
+    const Case cases[] = {
+        {"link at VelkClean", linkTo("VelkClean", elsewhere), "VelkClean", "is a link"},
+        {"link at update", linkTo("VelkClean/update", elsewhere + "/update"), "VelkClean/update", "is a link"},
+        {"update 0755", folders(0755, 0755), "VelkClean/update", "is not private to this user (mode 0755)"},
+        {"update 0770", folders(0700, 0770), "VelkClean/update", othersWrite + " (mode 0770)"},
+        {"VelkClean 0777", folders(0777, 0700), "VelkClean", othersWrite + " (mode 0777)"},
+        {"VelkClean 0770", folders(0770, 0700), "VelkClean", othersWrite + " (mode 0770)"},
+        {"VelkClean 0757", folders(0757, 0700), "VelkClean", othersWrite + " (mode 0757)"},
+        {"VelkClean 1777", folders(01777, 0700), "VelkClean", othersWrite + " (mode 1777)"},
+        {"install folder 0777", folders(0700, 0700, 0777), "VelkClean/update/install-a1b2c3", othersWrite + " (mode 0777)"},
+        {"install folder 0757", folders(0755, 0700, 0757), "VelkClean/update/install-a1b2c3", othersWrite + " (mode 0757)"},
+        {"leftover install folder 0770", folders(0700, 0700, 0770, true), "VelkClean/update/install-a1b2c3",
+         othersWrite + " (mode 0770)"},
+        {"VelkClean 0755, install folder 0755", folders(0755, 0700, 0755), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cache = QString("cache-%1").arg(&c - cases);
         tree.dir(cache);
-        arrange(cache);
+        c.arrange(cache);
         test::ScopedEnv variable("XDG_CACHE_HOME", QFile::encodeName(tree.path(cache)));
         ScopedService<platform::locations::Locations> other(platform::locations::Locations::linuxProfile(tree.dir("home")));
+        const qsizetype requests = server.requests().size();
+        const qsizetype calls = toolCalls(imageTool).size();
         const auto error = install(update());
-        ASSERT_TRUE(error);
-        EXPECT_EQ(error->kind, K::UnsafeWorkFolder);
         EXPECT_EQ(QDir(elsewhere + "/update").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"Velk-Clean-Mac-update.dmg"});
         EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"update"});
-        EXPECT_TRUE(server.requests().isEmpty());
+        if (c.refused.isEmpty()) {
+            EXPECT_FALSE(error) << error->detail.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind, K::UnsafeWorkFolder);
+        EXPECT_TRUE(error->detail.endsWith('/' + cache + '/' + c.refused + ' ' + c.why)) << error->detail.toStdString();
+        EXPECT_EQ(server.requests().size(), requests);
+        EXPECT_EQ(toolCalls(imageTool).size(), calls);
+        if (c.refused.contains("install-")) {
+            EXPECT_TRUE(QFileInfo::exists(tree.path(cache + '/' + c.refused))) << "an unsafe folder is left as it is";
+        }
     }
 }
 

@@ -25,8 +25,10 @@ public:
     // below its mapping ("~/Library/Caches/pip" -> "<cache home>/pip"). On
     // Linux "~/Downloads" is the XDG download folder, and a cache or data
     // home that is no place to clean (the home, an ancestor of it, one of the
-    // user's own folders, or one that is or holds another base folder)
-    // leaves the caches, or the Trash, with no folder at all.
+    // user's own folders, or one that is or holds another base folder; a
+    // cache home also inside one of the user's own folders) leaves the
+    // caches, or the Trash, with no folder at all. The browser caches lie
+    // below the cache home's real path.
     virtual QStringList resolveAll(const QString& location) const = 0;
     // The first of resolveAll; when there is none, the location itself with
     // a leading "~" replaced by the home.
@@ -80,7 +82,8 @@ public:
     // Whether `path` lies on a pseudo file system that no walk enters.
     virtual bool isPseudoFileSystem(const QString& path) const = 0;
     // Real path of the freedesktop trash's info folder matching a files
-    // folder, or empty when the profile has no such pairing.
+    // folder (reached through the data home's real path), or empty when the
+    // profile has no such pairing.
     virtual QString trashInfoFolder() const = 0;
 
     static std::shared_ptr<Locations> createDefault();

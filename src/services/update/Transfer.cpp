@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QScopeGuard>
 #include <atomic>
 #include <chrono>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <openssl/crypto.h>
 #include <optional>
 
 namespace velk::UpdateCheck {
@@ -228,6 +230,11 @@ void setTrustedCertificates(const QByteArray& pem)
 TransferResult transfer(const TransferRequest& request)
 {
     prepareTransfers();
+    // OpenSSL frees what it keeps for a thread as the thread ends, and all
+    // it keeps, that included, as the process ends: a worker thread still
+    // ending then has its share freed twice. So the thread gives its share
+    // back as each transfer ends, once the handles that used it have gone.
+    const auto releaseThreadState = qScopeGuard([] { OPENSSL_thread_stop(); });
     Run run{request};
     if (request.deadlineMs > 0)
         run.deadline = Clock::now() + std::chrono::milliseconds(request.deadlineMs);

@@ -10,8 +10,13 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QUrlQuery>
+#include <atomic>
+#include <climits>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace velk {
 namespace {
@@ -241,6 +246,46 @@ TEST(UpdateOverTls, UntrustedServerYieldsNothingAndIsSentNothing)
     ASSERT_TRUE(untrusted.wait());
     EXPECT_FALSE(untrusted.offer);
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// The thread-specific data keys that hold a value on the calling thread (the
+// C library reads any key below the limit, made or not).
+std::vector<pthread_key_t> heldKeys()
+{
+    std::vector<pthread_key_t> held;
+    for (pthread_key_t key = 0; key < PTHREAD_KEYS_MAX; ++key)
+        if (pthread_getspecific(key))
+            held.push_back(key);
+    return held;
+}
+
+// A transfer leaves its thread nothing for the thread's end to free: a worker
+// thread that ends as the process ends would have the TLS library's share of
+// it freed twice, by its own end and by the library's.
+TEST(UpdateOverTls, TransferLeavesNothingForItsThreadsEndToFree)
+{
+    LoopbackServer server(LoopbackServer::Scheme::Https);
+    server.respondToAll({200, manifest("2.0"), "application/json", false, false});
+    test::ScopedTrust trust;
+    UpdateCheck::prepareTransfers();
+    std::vector<pthread_key_t> before;
+    std::vector<pthread_key_t> after;
+    UpdateCheck::TransferResult result;
+    std::atomic_bool done = false;
+    std::thread worker([&] {
+        before = heldKeys();
+        UpdateCheck::TransferRequest request;
+        request.url = server.url(kLatest);
+        request.deadlineMs = 30000;
+        request.sink = [](QByteArrayView) { return true; };
+        result = UpdateCheck::transfer(request);
+        after = heldKeys();
+        done = true;
+    });
+    EXPECT_TRUE(runUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_EQ(result.outcome, UpdateCheck::TransferResult::Outcome::Completed);
+    EXPECT_EQ(after, before);
 }
 
 // A redirect is followed only to an acceptable address: never from https

@@ -1,7 +1,5 @@
 #include "engine/cleaning/FileScanner.h"
 
-#include "platform/locations/SafeFolders.h"
-
 #include "engine/cleaning/FolderListing.h"
 #include "engine/cleaning/SyncFileScanner.h"
 #include "platform/files/DirectoryWalker.h"

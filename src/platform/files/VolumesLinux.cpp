@@ -1,7 +1,5 @@
 #include "platform/files/Volumes.h"
 
-#include "platform/files/ProcFiles.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,10 +59,7 @@ public:
 
     std::vector<Mount> mounts() const override
     {
-        std::string text;
-        if (!procfiles::read(QFile::encodeName(m_mountInfoPath).toStdString(), text))
-            return {};
-        return parseMountInfo(text);
+        return locations::readMountTable(m_mountInfoPath);
     }
 
     // The label whose link leads to the root mount's device: the same node

@@ -131,10 +131,11 @@ public:
         for (const UserFolder& folder : readUserFolders())
             userFolderPaths << folder.path;
         using Inside = SafeFolders::Inside;
-        const auto cacheRefusal = SafeFolders::checkBaseFolder(m_cache, m_home, userFolderPaths,
-                                                               {m_config, m_data, m_state}, Inside::UserFolderRefused);
+        const std::vector<Mount> mounts = readMountTable();
+        const auto cacheRefusal = SafeFolders::checkBaseFolder(
+            m_cache, m_home, userFolderPaths, {m_config, m_data, m_state}, Inside::UserFolderRefused, mounts);
         const auto dataRefusal = SafeFolders::checkBaseFolder(m_data, m_home, userFolderPaths, {m_config, m_state},
-                                                              Inside::UserFolderAdmitted);
+                                                              Inside::UserFolderAdmitted, mounts);
         if (cacheRefusal != SafeFolders::Refusal::None)
             logUnusable("the cache home", m_cache, cacheRefusal, "no cache below it is cleaned or listed");
         if (dataRefusal != SafeFolders::Refusal::None)

@@ -180,9 +180,9 @@ QString mountTablePath()
     return QStringLiteral("/proc/self/mountinfo");
 }
 
-std::vector<Mount> readMountTable()
+std::vector<Mount> readMountTable(const QString& path)
 {
-    QFile file(mountTablePath());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray text = file.readAll();

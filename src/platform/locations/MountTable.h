@@ -55,9 +55,9 @@ QByteArray decodeMountField(std::string_view field);
 // Where the kernel shows this process's mount table.
 QString mountTablePath();
 
-// This process's mount table, as the kernel shows it now; empty when it
-// cannot be read.
-std::vector<Mount> readMountTable();
+// The mount table at `path` (this process's, as the kernel shows it now, by
+// default); empty when it cannot be read.
+std::vector<Mount> readMountTable(const QString& path = mountTablePath());
 
 // Where an entry lies within its file system, whatever mount path reaches
 // it: the file system's device and the entry's path from that file system's

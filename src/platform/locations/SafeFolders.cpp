@@ -128,14 +128,13 @@ SafeFolders::Refusal SafeFolders::check(const QString& path, bool insideSystemAl
 
 SafeFolders::Refusal SafeFolders::checkBaseFolder(const QString& folder, const QString& home,
                                                   const QStringList& userFolders, const QStringList& baseFolders,
-                                                  Inside inside)
+                                                  Inside inside, const std::vector<Mount>& mounts)
 {
     const QString real = realPath(folder);
     if (real.isEmpty())
         return Refusal::NotAbsolute;
     if (real == u"/")
         return Refusal::Root;
-    const std::vector<Mount> mounts = readMountTable();
     QList<UserFolder> userFolderPaths;
     for (const QString& userFolder : userFolders)
         userFolderPaths.append({QString(), userFolder});

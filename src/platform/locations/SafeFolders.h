@@ -63,8 +63,9 @@ public:
     // path, by device and inode and by place in its file system. None for
     // any other folder, one inside the base folders included: what lies
     // below it is judged place by place.
+    // `mounts` is the mount table that places them.
     static Refusal checkBaseFolder(const QString& folder, const QString& home, const QStringList& userFolders,
-                                   const QStringList& baseFolders, Inside inside);
+                                   const QStringList& baseFolders, Inside inside, const std::vector<Mount>& mounts);
 
     // The real path of `path`: links resolved, and for a part that does not
     // exist, the real path of its deepest existing ancestor followed by the

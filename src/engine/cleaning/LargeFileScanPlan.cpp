@@ -2,6 +2,7 @@
 
 #include "platform/files/DirectoryWalker.h"
 #include "platform/files/FolderReader.h"
+#include "platform/locations/CanonicalPath.h"
 #include "platform/locations/LocationPaths.h"
 #include "platform/locations/Locations.h"
 #include "platform/core/ServiceRegistry.h"
@@ -117,15 +118,17 @@ private:
 
 namespace {
 
-// Cleaned roots, shortest first, without repeats and without roots that lie
-// inside another.
+// Roots at their real paths (so that every file found is reached without a
+// link and can be removed), shortest first, without repeats and without
+// roots that lie inside another.
 QStringList outermostRoots(const QStringList& roots)
 {
     QStringList cleaned;
     for (const QString& root : roots) {
         const QString clean = lp::cleanAbsolute(root);
+        const QString real = clean.isEmpty() ? QString() : platform::locations::canonicalPath(clean);
         if (!clean.isEmpty())
-            cleaned << clean;
+            cleaned << (real.isEmpty() ? clean : real);
     }
     std::stable_sort(cleaned.begin(), cleaned.end(),
                      [](const QString& a, const QString& b) { return a.size() < b.size(); });

@@ -68,9 +68,11 @@ private:
 
 } // namespace
 
+// The users folder is never one of them, wherever the home really lies
+// ("/var/home" on Fedora's atomic desktops).
 bool LargeFileScanner::SystemPaths::contains(const QString& path) const
 {
-    return platform::core::service<platform::locations::Locations>()->isSystemPath(path);
+    return path != resolved("/Users") && platform::core::service<platform::locations::Locations>()->isSystemPath(path);
 }
 
 QStringList LargeFileScanner::directories(const QString& path)
@@ -110,16 +112,24 @@ QStringList LargeFileScanner::externalVolumes()
 LargeFileScanNode LargeFileScanner::volumeTree(const QString& path, const QString& title, const QString& home)
 {
     const auto locations = platform::core::service<platform::locations::Locations>();
-    QStringList dropped = locations->resolveAll(QStringLiteral("/Volumes"));
+    const QStringList volumeFolders = locations->resolveAll(QStringLiteral("/Volumes"));
+    QStringList dropped = volumeFolders;
     dropped << resolved("/dev") << resolved("/.nofollow") << resolved("/System/Volumes");
 
     QStringList folders = directories(path);
     folders.removeIf([&](const QString& folder) {
         return dropped.contains(folder) || locations->isPseudoFileSystem(folder);
     });
+    // The users folder is the one that really holds the home: the start-up
+    // volume offers it among its top-level folders even where it lies
+    // deeper, or where "/home" is a link to it.
+    const QString users = resolved("/Users");
+    if (path == resolved("/") && users != path && !folders.contains(users)
+        && !lp::isAtOrBelowAny(users, volumeFolders)
+        && QFileInfo(users).isDir())
+        folders << users;
     std::stable_sort(folders.begin(), folders.end(), ScopeOrder());
 
-    const QString users = resolved("/Users");
     LargeFileScanNode volume{path, title, false, false, {}};
     for (const QString& folder : folders) {
         LargeFileScanNode node{folder, lastComponent(folder), systemPaths().contains(folder), false, {}};
@@ -145,7 +155,8 @@ QList<LargeFileScanNode> LargeFileScanner::userNodes(const QString& home)
 
 QList<LargeFileScanNode> LargeFileScanner::choices() const
 {
-    const QString home = lp::cleanAbsolute(platform::core::service<platform::locations::Locations>()->home());
+    // The home's node is its real path, as listed below the users folder.
+    const QString home = lp::cleanAbsolute(platform::core::service<platform::locations::Locations>()->realHome());
     QList<LargeFileScanNode> trees;
     trees << volumeTree(resolved("/"), volumeName(), home);
     for (const QString& volume : externalVolumes())

@@ -45,6 +45,12 @@ QString remainder(const QString& path, const QString& folder)
     return folder == u"/" ? (path == u"/" ? QString() : path) : path.mid(folder.size());
 }
 
+QString parent(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 QString join(const QString& base, const QString& absolutePart)
 {
     if (absolutePart.isEmpty() || absolutePart == u"/")

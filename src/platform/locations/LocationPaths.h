@@ -24,6 +24,9 @@ bool isAtOrBelow(const QString& path, const QString& folder);
 // Only valid when isAtOrBelow(path, folder).
 QString remainder(const QString& path, const QString& folder);
 
+// The folder holding a clean absolute `path`; "/" for "/" and its children.
+QString parent(const QString& path);
+
 // `base` followed by `absolutePart` ("/" adds nothing).
 QString join(const QString& base, const QString& absolutePart);
 

@@ -1,6 +1,7 @@
 #include "platform/locations/Locations.h"
 
 #include "platform/core/CurrentUser.h"
+#include "platform/locations/CanonicalPath.h"
 #include "platform/locations/LocationPaths.h"
 #include "platform/core/ServiceRegistry.h"
 
@@ -13,6 +14,12 @@ QString Locations::resolve(const QString& location) const
         return all.first();
     const auto parsed = locationpaths::parse(location);
     return parsed && parsed->inHome ? locationpaths::join(home(), parsed->path) : location;
+}
+
+QString Locations::realHome() const
+{
+    const QString real = canonicalPath(home());
+    return real.isEmpty() ? home() : real;
 }
 
 QString Locations::locationFor(const QString&) const

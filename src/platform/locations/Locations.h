@@ -28,7 +28,9 @@ public:
     // user's own folders, or one that is or holds another base folder; a
     // cache home also inside one of the user's own folders) leaves the
     // caches, or the Trash, with no folder at all. The browser caches lie
-    // below the cache home's real path.
+    // below the cache home's real path, the browser history and the recent
+    // items below the home's. "/Users" is the folder that really holds the
+    // home.
     virtual QStringList resolveAll(const QString& location) const = 0;
     // The first of resolveAll; when there is none, the location itself with
     // a leading "~" replaced by the home.
@@ -43,6 +45,10 @@ public:
 
     // The user's home folder in this profile.
     virtual QString home() const = 0;
+    // The home's real path (links resolved; the home itself when it cannot
+    // be resolved). Wherever the home really lies, a place at or below it is
+    // the user's own.
+    virtual QString realHome() const;
 
     // The folders where programs keep the user's settings (config), data
     // (the Trash among them) and state. On Linux the XDG config, data and
@@ -73,7 +79,9 @@ public:
     virtual QList<UserFolder> userFolders() const;
     // Whether `path` (a real path on this machine) lies in the system area:
     // at or below one of the profile's system folders ("/System", "/usr",
-    // ...; on Linux also "/etc", "/var", ... but never inside the home).
+    // ...; on Linux also "/etc", "/var", ... but never at or below the home,
+    // by its path or its real path, unless the home is "/" or the top of a
+    // system area itself).
     virtual bool isSystemPath(const QString& path) const = 0;
     // Whether `path` lies where the operating system itself is kept, which
     // the user is warned about before deleting there. The macOS layout keeps

@@ -126,7 +126,15 @@ public:
         , m_state(xdgFolder("XDG_STATE_HOME", m_home, "/.local/state"))
         , m_cache(xdgFolder("XDG_CACHE_HOME", m_home, "/.cache"))
         , m_userDirsFile(m_config + "/user-dirs.dirs")
+        , m_realHome(SafeFolders::realPath(m_home))
     {
+        // The home, by either spelling, is the user's own wherever it really
+        // lies (Fedora's atomic desktops keep homes in /var/home behind a
+        // /home link), unless it is "/" or the top of a system area itself.
+        for (const QString& spelling : {m_home, m_realHome}) {
+            if (!spelling.isEmpty() && spelling != u"/" && !isTopOfSystemArea(spelling) && !m_ownHomes.contains(spelling))
+                m_ownHomes << spelling;
+        }
         QStringList userFolderPaths;
         for (const UserFolder& folder : readUserFolders())
             userFolderPaths << folder.path;
@@ -149,8 +157,13 @@ public:
             m_trashInfo = SafeFolders::realPath(trash) + "/info";
         // The browser caches are reached through the cache home's real path:
         // a privacy target behind a link adds nothing, and the link here is
-        // the user's own choice of cache home, already judged above.
+        // the user's own choice of cache home, already judged above. The
+        // browser history and the recent items, spelled through the home,
+        // lie below the home's real path alike; a link below the home still
+        // leads nowhere.
         const QString realCache = SafeFolders::realPath(m_cache);
+        const QString realConfig = belowRealHome(m_config);
+        const QString realData = belowRealHome(m_data);
         const auto ifUsable = [](bool usable, const QStringList& targets) { return usable ? targets : QStringList(); };
         m_rules = {
             {true, "/Library/Caches", ifUsable(cacheUsable, {m_cache})},
@@ -159,11 +172,12 @@ public:
             {true, "/Library/Caches/Firefox/Profiles", ifUsable(cacheUsable, {realCache + "/mozilla/firefox"})},
             {true, "/Library/Caches/com.apple.Safari", {}},
             {true, "/Library/Safari", {}},
-            {true, "/Library/Application Support/Google/Chrome", {m_config + "/google-chrome", m_config + "/chromium"}},
+            {true, "/Library/Application Support/Google/Chrome",
+             {realConfig + "/google-chrome", realConfig + "/chromium"}},
             // The recent-items list of the desktop.
-            {true, "/Library/Application Support/com.apple.sharedfilelist", {m_data + "/recently-used.xbel"}},
+            {true, "/Library/Application Support/com.apple.sharedfilelist", {realData + "/recently-used.xbel"}},
             {true, "/.Trash", ifUsable(trashUsable, {trash + "/files"})},
-            {false, "/Users", {"/home"}},
+            {false, "/Users", {usersFolder()}},
             {false, "/Volumes", {"/media", "/mnt", "/run/media"}},
         };
     }
@@ -230,6 +244,7 @@ public:
     }
 
     QString home() const override { return m_home; }
+    QString realHome() const override { return m_realHome.isEmpty() ? m_home : m_realHome; }
     QString configHome() const override { return m_config; }
     QString dataHome() const override { return m_data; }
     QString stateHome() const override { return m_state; }
@@ -240,8 +255,7 @@ public:
     bool isSystemPath(const QString& path) const override
     {
         const QString clean = lp::cleanAbsolute(path);
-        const bool inHome = m_home.size() > 1 && lp::isAtOrBelow(clean, m_home);
-        return !inHome && lp::isHostSystemPath(clean);
+        return !lp::isAtOrBelowAny(clean, m_ownHomes) && lp::isHostSystemPath(clean);
     }
 
     bool isPseudoFileSystem(const QString& path) const override
@@ -254,6 +268,28 @@ public:
     QString trashInfoFolder() const override { return m_trashInfo; }
 
 private:
+    static bool isTopOfSystemArea(const QString& folder)
+    {
+        return lp::isHostSystemPath(folder) && !lp::isHostSystemPath(lp::parent(folder));
+    }
+
+    // `path` with the home's spelling replaced by its real path, when it is
+    // spelled through the home.
+    QString belowRealHome(const QString& path) const
+    {
+        if (m_realHome.isEmpty() || !lp::isAtOrBelow(path, m_home))
+            return path;
+        return lp::join(m_realHome, lp::remainder(path, m_home));
+    }
+
+    // The folder that really holds the home: the users folder. A home
+    // directly below "/" (root's) or that is "/" leaves it the usual one.
+    QString usersFolder() const
+    {
+        const QString parent = lp::parent(m_realHome);
+        return m_realHome.isEmpty() || m_realHome == u"/" || parent == u"/" ? QStringLiteral("/home") : parent;
+    }
+
     QList<UserFolder> readUserFolders() const;
     // The XDG download folder, read afresh.
     QString downloadFolder() const;
@@ -264,6 +300,8 @@ private:
     QString m_state;
     QString m_cache;
     QString m_userDirsFile;
+    QString m_realHome;
+    QStringList m_ownHomes;  // the home's spellings that are the user's own
     QString m_trashInfo;  // empty while the data home is not usable
     QList<Rule> m_rules;
 };

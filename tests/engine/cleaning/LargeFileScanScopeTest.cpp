@@ -4,6 +4,10 @@
 #include "engine/cleaning/LargeFileScanner.h"
 #include "engine/cleaning/SystemLocation.h"
 #include "platform/core/NameOrder.h"
+#include "platform/files/FileRemover.h"
+#include "support/HomeLayouts.h"
+#include "support/PoolExecutor.h"
+#include "support/ScopedEnv.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -188,4 +192,58 @@ TEST(LargeFileScanScopeTest, AHomeOutsideTheUserFoldersSelectsNothingByDefault)
     const QList<LargeFileScanNode> trees = LargeFileScanner().choices();
     EXPECT_TRUE(LargeFileScanNode::defaultSelection(trees).isEmpty());
     EXPECT_TRUE(LargeFileScanSelectionStore::restoredSelection(trees).isEmpty());
+}
+
+// Wherever the home really lies, and whether the home, /home or the folder
+// holding it is a link, the users folder is the one that really holds it: the
+// start-up volume offers it, never as a system folder, with the home's node
+// selected by default. The scan walks real paths, so what it lists, even
+// from a root spelled through the link, lies outside the system area and
+// moves to the Trash.
+TEST(LargeFileScanScopeTest, ALinuxHomeIsOfferedAndSelectedWhereverItReallyLies)
+{
+    using velk::test::HomeLayout;
+    for (const HomeLayout layout : velk::test::kHomeLayouts) {
+        SCOPED_TRACE(velk::test::nameOf(layout));
+        const LargeFileTree fixture;
+        const velk::test::LaidOutHome laidOut(layout);
+        ASSERT_TRUE(laidOut.isValid());
+        const QString real = laidOut.realHome();
+        const QString film = laidOut.file("Videos/film.mkv", 0);
+        ASSERT_TRUE(QFile::resize(film, 60 * 1024 * 1024));
+        velk::test::ScopedEnv cache("XDG_CACHE_HOME", QByteArray());
+        velk::test::ScopedEnv config("XDG_CONFIG_HOME", QByteArray());
+        velk::test::ScopedEnv data("XDG_DATA_HOME", QByteArray());
+        platform::core::ScopedService<platform::locations::Locations> linuxLayout(
+            platform::locations::Locations::linuxProfile(laidOut.home()));
+
+        const QList<LargeFileScanNode> trees = LargeFileScanner().choices();
+        ASSERT_FALSE(trees.isEmpty());
+        const QString usersPath = real.left(real.lastIndexOf(u'/'));
+        const auto users = std::find_if(trees[0].children.begin(), trees[0].children.end(),
+                                        [&](const LargeFileScanNode& node) { return node.path == usersPath; });
+        ASSERT_NE(users, trees[0].children.end());
+        EXPECT_EQ(users, trees[0].children.begin()) << "the users folder comes first";
+        EXPECT_FALSE(users->isSystem);
+        const auto own = std::find_if(users->children.begin(), users->children.end(),
+                                      [&](const LargeFileScanNode& node) { return node.path == real; });
+        ASSERT_NE(own, users->children.end());
+        EXPECT_TRUE(own->selectedByDefault);
+        EXPECT_EQ(LargeFileScanSelectionStore::restoredSelection(trees), QSet<QString>{real});
+
+        const auto pool = std::make_shared<velk::test::PoolExecutor>(2);
+        const platform::core::ScopedService<platform::core::Executor> executor(pool);
+        const auto scan = [](const QString& root) {
+            return LargeFileScanner().scanAndWait({root}, std::make_shared<LargeFileScanStop>());
+        };
+        EXPECT_EQ(scan(real).size(), 1);
+        const QList<FileItem> found = scan(laidOut.home());
+        pool->waitForDone();
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0].path, film);
+        EXPECT_FALSE(SystemLocation::isSystem(found[0].path));
+        const auto moved = platform::files::FileRemover::createDefault()->moveToTrash(found[0].removalTarget());
+        EXPECT_TRUE(moved.gone) << moved.failure.toStdString();
+        EXPECT_TRUE(QFile::exists(real + "/.local/share/Trash/files/film.mkv"));
+    }
 }

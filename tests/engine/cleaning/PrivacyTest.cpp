@@ -6,6 +6,7 @@
 #include "platform/locations/SafeFolders.h"
 #include "platform/core/ServiceRegistry.h"
 #include "support/FakeFileRemover.h"
+#include "support/HomeLayouts.h"
 #include "support/ManualExecutor.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
@@ -14,6 +15,7 @@
 #include "support/TreeSnapshot.h"
 
 #include <QDir>
+#include <tuple>
 #include <QHash>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -267,6 +269,44 @@ TEST_F(PrivacyTest, LinuxBrowserCachesLieBelowTheCacheHomesRealPath)
         QStringList trashed;
         EXPECT_EQ(PrivacyFileSafety::clean(scanned.targets, [&](const QString& target) { return trashed << target, true; }), 0);
         EXPECT_EQ(trashed, scanned.targets);
+    }
+}
+
+// The browser history and the recent items, spelled through the home, lie
+// below the home's real path: a home reached through a link, or kept in a
+// system area, reads and cleans them as any home does. A link below the home
+// still adds nothing.
+TEST_F(PrivacyTest, LinuxHistoryAndRecentItemsLieBelowTheHomesRealPath)
+{
+    const QStringList history{"~/Library/Application Support/Google/Chrome/Default/History"};
+    const QStringList recents{"~/Library/Application Support/com.apple.sharedfilelist"};
+    for (const velk::test::HomeLayout layout : velk::test::kHomeLayouts) {
+        SCOPED_TRACE(velk::test::nameOf(layout));
+        const velk::test::LaidOutHome laidOut(layout);
+        ASSERT_TRUE(laidOut.isValid());
+        const QString chrome = laidOut.file(".config/google-chrome/Default/History", 300);
+        const QString xbel = laidOut.file(".local/share/recently-used.xbel", 70);
+        velk::test::ScopedEnv cache("XDG_CACHE_HOME", QByteArray());
+        velk::test::ScopedEnv settings("XDG_CONFIG_HOME", QByteArray());
+        velk::test::ScopedEnv data("XDG_DATA_HOME", QByteArray());
+        const auto linux = platform::locations::Locations::linuxProfile(laidOut.home());
+
+        for (const auto& [locations, file, size] : {std::tuple{history, chrome, 300}, {recents, xbel, 70}}) {
+            const auto scanned = PrivacyFileSafety::scanLocations(locations, *linux);
+            EXPECT_FALSE(scanned.failure) << (scanned.failure ? scanned.failure->textEn().toStdString() : "");
+            EXPECT_EQ(scanned.targets, QStringList{file});
+            EXPECT_EQ(scanned.size, size);
+            QStringList trashed;
+            EXPECT_EQ(PrivacyFileSafety::clean(scanned.targets, [&](const QString& target) { return trashed << target, true; }), 0);
+            EXPECT_EQ(trashed, scanned.targets);
+        }
+        if (layout == velk::test::HomeLayout::LinkToAnotherDisk) {
+            const QString elsewhere = laidOut.tree().dir("disk/config");
+            laidOut.tree().file("disk/config/google-chrome/Default/History", 300);
+            ASSERT_TRUE(QDir(laidOut.realHome() + "/.config").removeRecursively());
+            ASSERT_TRUE(QFile::link(elsewhere, laidOut.realHome() + "/.config"));
+            EXPECT_TRUE(PrivacyFileSafety::scanLocations(history, *linux).targets.isEmpty());
+        }
     }
 }
 

@@ -1,8 +1,11 @@
 #include "JunkFixture.h"
 
+#include "engine/cleaning/JunkItemRemover.h"
 #include "engine/cleaning/SyncFileScanner.h"
 #include "engine/cleaning/SystemJunkScanner.h"
 #include "platform/locations/SafeFolders.h"
+#include "platform/files/FileRemover.h"
+#include "support/HomeLayouts.h"
 #include "support/ScopedEnv.h"
 #include "support/SystemFixtures.h"
 
@@ -380,4 +383,39 @@ TEST(SystemJunkScanner, TheLinuxCacheFolderLeavesTheNarrowerCachesToTheirCategor
     EXPECT_EQ(namesOf(scanner.scan(ScanCategoryID::userCaches)), QStringList{"thumbnails"});
     EXPECT_EQ(namesOf(scanner.scan(ScanCategoryID::pipCache)), QStringList{"http"});
     EXPECT_EQ(namesOf(scanner.scan(ScanCategoryID::goCache)), QStringList{"0a"});
+}
+
+// A home reached through a link, or kept in a system area, is the user's own:
+// its caches and its Trash list at their real paths and are cleaned there.
+TEST(SystemJunkScanner, AHomeWhereverItReallyLiesListsAndCleansItsCaches)
+{
+    using test::HomeLayout;
+    for (const HomeLayout layout : test::kHomeLayouts) {
+        SCOPED_TRACE(test::nameOf(layout));
+        const test::LaidOutHome home(layout);
+        ASSERT_TRUE(home.isValid());
+        home.file(".cache/thumbnails/a", 10);
+        home.file(".cache/pip/http/b", 20);
+        home.file(".local/share/Trash/files/notes.txt", 30);
+        test::ScopedEnv cache("XDG_CACHE_HOME", QByteArray());
+        test::ScopedEnv config("XDG_CONFIG_HOME", QByteArray());
+        test::ScopedEnv data("XDG_DATA_HOME", QByteArray());
+        platform::core::ScopedService<platform::locations::Locations> locations(
+            platform::locations::Locations::linuxProfile(home.home()));
+        platform::core::ScopedService<platform::files::FileRemover> remover(platform::files::FileRemover::createDefault());
+        const SystemJunkScanner scanner;
+        const std::vector<FileItem> caches = scanner.scan(ScanCategoryID::userCaches);
+        EXPECT_EQ(pathsOf(caches), QStringList{home.realHome() + "/.cache/thumbnails"});
+        EXPECT_EQ(namesOf(scanner.scan(ScanCategoryID::pipCache)), QStringList{"http"});
+        const std::vector<FileItem> trash = scanner.scan(ScanCategoryID::trash);
+        EXPECT_EQ(namesOf(trash), QStringList{"notes.txt"});
+
+        std::vector<FileItem> chosen = caches;
+        chosen.insert(chosen.end(), trash.begin(), trash.end());
+        const JunkItemRemover::Result cleaned = JunkItemRemover().removeAll(chosen);
+        EXPECT_TRUE(cleaned.failures.isEmpty());
+        EXPECT_EQ(cleaned.freedBytes, 40);
+        EXPECT_FALSE(QFile::exists(home.realHome() + "/.cache/thumbnails"));
+        EXPECT_TRUE(QFile::exists(home.realHome() + "/.cache/pip/http/b"));
+    }
 }

@@ -2,6 +2,7 @@
 #include "platform/locations/SafeFolders.h"
 #include "platform/core/ServiceRegistry.h"
 #include "support/FakeUser.h"
+#include "support/HomeLayouts.h"
 #include "support/ScopedEnv.h"
 #include "support/SystemFixtures.h"
 #include "support/TempTree.h"
@@ -407,5 +408,53 @@ TEST(LocationsTest, LinuxCacheAndDataHomesThatHoldTheUsersFoldersStandForNothing
             EXPECT_TRUE(warnings[i].startsWith(expected[i].first) && warnings[i].contains(expected[i].second))
                 << warnings[i].toStdString();
         }
+    }
+}
+
+// The home is the user's own by its real path, wherever it lies and however
+// HOME reaches it: nothing at or below it is a system folder, the users
+// folder is the one that really holds it, and the browser history and the
+// recent items lie below its real path. A cache home elsewhere in a system
+// area is still refused, and so is everything below a home that is "/" or
+// the top of a system area.
+TEST(LocationsTest, ALinuxHomeIsTheUsersOwnWhereverItReallyLies)
+{
+    using velk::test::HomeLayout;
+    for (const HomeLayout layout : velk::test::kHomeLayouts) {
+        SCOPED_TRACE(velk::test::nameOf(layout));
+        const velk::test::LaidOutHome laidOut(layout);
+        ASSERT_TRUE(laidOut.isValid());
+        const QString real = laidOut.realHome();
+        XdgFolders unset{QByteArray(), QByteArray(), QByteArray()};
+        const auto here = Locations::linuxProfile(laidOut.home());
+        EXPECT_EQ(here->realHome(), real);
+        expectPredicate(&Locations::isSystemPath, *here, {"/var/lib/dpkg", "/etc", "/srv/other", "/var/home"}, {});
+        for (const QString& own : {real, real + "/.cache/pip", real + "/.local/share/Trash/files", real + "/big.iso"})
+            EXPECT_FALSE(here->isSystemPath(own)) << own.toStdString();
+        EXPECT_EQ(here->resolveAll("/Users"), QStringList{real.left(real.lastIndexOf(u'/'))});
+        EXPECT_EQ(here->resolve("~/Library/Application Support/Google/Chrome/Default/History"),
+                  real + "/.config/google-chrome/Default/History");
+        EXPECT_EQ(here->resolve("~/Library/Application Support/com.apple.sharedfilelist"),
+                  real + "/.local/share/recently-used.xbel");
+
+        const SafeFolders judge(*here);
+        for (const char* location : {"~/Library/Caches/pip", "~/.Trash", "~/Library/Caches/Google/Chrome"}) {
+            for (const QString& path : here->resolveAll(location))
+                EXPECT_EQ(judge.check(path), SafeFolders::Refusal::None) << path.toStdString();
+        }
+        EXPECT_EQ(judge.check(real), SafeFolders::Refusal::Home);
+
+        // A cache home elsewhere below /var is still a system folder.
+        const velk::test::SystemAreaFolder varCache(QStringLiteral("/var/tmp"));
+        XdgFolders elsewhere(QFile::encodeName(varCache.path()), QByteArray(), QByteArray());
+        const auto withVarCache = Locations::linuxProfile(laidOut.home());
+        EXPECT_EQ(SafeFolders(*withVarCache).check(withVarCache->resolve("~/Library/Caches/pip")),
+                  SafeFolders::Refusal::System);
+    }
+    for (const char* home : {"/", "/var", "/usr"}) {
+        SCOPED_TRACE(home);
+        const auto here = Locations::linuxProfile(home);
+        expectPredicate(&Locations::isSystemPath, *here, {"/var/lib/dpkg", "/usr/bin", "/etc"}, {"/home/bob"});
+        EXPECT_EQ(here->resolveAll("/Users"), QStringList{"/home"});
     }
 }

@@ -132,7 +132,11 @@ LargeFileScanNode LargeFileScanner::volumeTree(const QString& path, const QStrin
 
     LargeFileScanNode volume{path, title, false, false, {}};
     for (const QString& folder : folders) {
-        LargeFileScanNode node{folder, lastComponent(folder), systemPaths().contains(folder), false, {}};
+        // A users folder lying deeper is titled by its path below the volume
+        // ("var/home"), so that it is told from a top-level folder of its
+        // name.
+        const QString shownTitle = lp::parent(folder) == path ? lastComponent(folder) : lp::remainder(folder, path).mid(1);
+        LargeFileScanNode node{folder, shownTitle, systemPaths().contains(folder), false, {}};
         if (folder == users)
             node.children = userNodes(home);
         volume.children << node;

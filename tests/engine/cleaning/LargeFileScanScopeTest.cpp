@@ -225,6 +225,7 @@ TEST(LargeFileScanScopeTest, ALinuxHomeIsOfferedAndSelectedWhereverItReallyLies)
         ASSERT_NE(users, trees[0].children.end());
         EXPECT_EQ(users, trees[0].children.begin()) << "the users folder comes first";
         EXPECT_FALSE(users->isSystem);
+        EXPECT_EQ(users->title, usersPath.mid(1)) << "titled by its path, not to be taken for /home";
         const auto own = std::find_if(users->children.begin(), users->children.end(),
                                       [&](const LargeFileScanNode& node) { return node.path == real; });
         ASSERT_NE(own, users->children.end());

@@ -58,7 +58,8 @@ std::optional<InstallError> downloadImage(const QUrl& url, const QString& image,
     case Outcome::TooManyRedirects:
         return failure(K::DownloadFailed, QStringLiteral("more than %1 redirects").arg(kRedirectLimit));
     case Outcome::SinkFailed:
-        return failure(K::FileOperationFailed, files::errnoText(QStringLiteral("cannot write ") + file.fileName(), writeError));
+        return failure(K::FileOperationFailed,
+                       files::errnoText(QStringLiteral("cannot write ") + file.fileName(), writeError));
     case Outcome::TimedOut:
     case Outcome::Stopped:
     case Outcome::Failed:

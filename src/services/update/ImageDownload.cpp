@@ -13,12 +13,6 @@ InstallError failure(InstallError::Kind kind, QString detail)
     return InstallError{kind, std::move(detail)};
 }
 
-// What failed with the download file, and why.
-InstallError fileFailure(const QString& what, const QFile& file)
-{
-    return failure(InstallError::Kind::FileOperationFailed, what + file.fileName() + QStringLiteral(": ") + file.errorString());
-}
-
 } // namespace
 
 std::optional<InstallError> downloadImage(const QUrl& url, const QString& image, const NetworkLimits& limits)
@@ -38,7 +32,13 @@ std::optional<InstallError> downloadImage(const QUrl& url, const QString& image,
     // bring its minimum of bytes.
     request.windowMs = limits.downloadWindowMs;
     request.minimumBytes = limits.downloadMinimumBytes;
-    request.sink = [&file](QByteArrayView bytes) { return file.write(bytes.data(), bytes.size()) == bytes.size(); };
+    // Written through the descriptor, unbuffered, so that a failing write
+    // keeps the system's reason (a full disk says so).
+    int writeError = 0;
+    request.sink = [&file, &writeError](QByteArrayView bytes) {
+        writeError = files::writeAll(file.handle(), bytes);
+        return writeError == 0;
+    };
     const TransferResult result = transfer(request);
     switch (result.outcome) {
     case Outcome::Completed:
@@ -58,14 +58,13 @@ std::optional<InstallError> downloadImage(const QUrl& url, const QString& image,
     case Outcome::TooManyRedirects:
         return failure(K::DownloadFailed, QStringLiteral("more than %1 redirects").arg(kRedirectLimit));
     case Outcome::SinkFailed:
-        return fileFailure(QStringLiteral("cannot write "), file);
+        return failure(K::FileOperationFailed,
+                       files::errnoText(QStringLiteral("cannot write ") + file.fileName(), writeError));
     case Outcome::TimedOut:
     case Outcome::Stopped:
     case Outcome::Failed:
         return failure(K::DownloadFailed, result.detail);
     }
-    if (!file.flush())
-        return fileFailure(QStringLiteral("cannot write "), file);
     QString detail;
     if (!files::replaceWith(file.fileName(), image, &detail))
         return failure(K::FileOperationFailed, detail);

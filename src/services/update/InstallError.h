@@ -23,7 +23,9 @@ struct InstallError {
         ImageTooLarge,
         // The private working folder, the one above it or an earlier
         // install's own folder is missing, a link, not ours or one the
-        // group or others can write, or the working folder is not 0700.
+        // group or others can write, or the working folder is not 0700; or
+        // a folder from the cache home up to "/" is another user's, or one
+        // the group or others can write without the sticky bit.
         UnsafeWorkFolder,
         // Another instance of the application is installing into the same
         // working folder.

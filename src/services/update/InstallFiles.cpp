@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,12 +16,13 @@
 #include <unistd.h>
 
 namespace velk::UpdateCheck::files {
-namespace {
 
 QString errnoText(const QString& what, int error)
 {
     return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
 }
+
+namespace {
 
 // Creates one folder level with `mode` exactly (whatever the umask); true
 // when it was created or already there.
@@ -31,11 +33,17 @@ bool makeFolder(const QByteArray& path, mode_t mode)
     return errno == EEXIST;
 }
 
-// Why `path` is no folder that only this user can change, naming it: a
-// link, not a folder, another user's, or one its group or others can write
-// (and so rename what it holds and put their own in its place); with
-// `exactlyPrivate`, also one of any mode but 0700. Empty when it is one.
-QString unsafeFolderReason(const QString& path, bool exactlyPrivate)
+// What a folder must be: one only this user can change (Own), that and of
+// mode 0700 exactly (Private), or, above the working folders, one that only
+// this user and root can change: a sticky folder open to everyone (as /tmp)
+// lets no one rename another's entry (Above).
+enum class Rule { Own, Private, Above };
+
+// Why `path` is no folder that `rule` allows, naming it: a link, not a
+// folder, another user's, or one its group or others can write (and so
+// rename what it holds and put their own in its place); under Private, also
+// one of any mode but 0700. Empty when it is one.
+QString unsafeFolderReason(const QString& path, Rule rule)
 {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
@@ -46,25 +54,40 @@ QString unsafeFolderReason(const QString& path, bool exactlyPrivate)
         return path + QStringLiteral(" is a link");
     if (!S_ISDIR(st.st_mode))
         return path + QStringLiteral(" is not a folder");
-    if (st.st_uid != ::geteuid())
+    if (st.st_uid != ::geteuid() && !(rule == Rule::Above && st.st_uid == 0))
         return path + QStringLiteral(" belongs to another user");
-    if (mode & (S_IWGRP | S_IWOTH))
+    if ((mode & (S_IWGRP | S_IWOTH)) && !(rule == Rule::Above && (mode & S_ISVTX)))
         return path + QStringLiteral(" can be written by its group or others") + octal;
-    if (exactlyPrivate && mode != 0700)
+    if (rule == Rule::Private && mode != 0700)
         return path + QStringLiteral(" is not private to this user") + octal;
     return {};
 }
 
 // Creates `path` with mode 0700 when missing and checks what is there (see
 // unsafeFolderReason()).
-bool checkedFolder(const QString& path, bool exactlyPrivate, QString* detail)
+bool checkedFolder(const QString& path, Rule rule, QString* detail)
 {
     if (!makeFolder(QFile::encodeName(path), 0700)) {
         *detail = errnoText(path, errno);
         return false;
     }
-    *detail = unsafeFolderReason(path, exactlyPrivate);
+    *detail = unsafeFolderReason(path, rule);
     return detail->isEmpty();
+}
+
+// Whether each folder from the real path `real` up to "/" is one that only
+// this user and root can change; false with `detail` naming the first that
+// is not, from `real` up, and why. Anyone else who could rename its entries
+// could move a checked folder below it away and put their own in its place.
+bool safeUpToTheTop(const QString& real, QString* detail)
+{
+    for (QString folder = real;; folder = QFileInfo(folder).path()) {
+        *detail = unsafeFolderReason(folder, Rule::Above);
+        if (!detail->isEmpty())
+            return false;
+        if (folder == QStringLiteral("/"))
+            return true;
+    }
 }
 
 } // namespace
@@ -86,16 +109,18 @@ std::optional<QString> privateWorkFolder(const QString& cacheHome, QString* deta
         *detail = QStringLiteral("cannot resolve ") + cacheHome;
         return std::nullopt;
     }
+    if (!safeUpToTheTop(real, detail))
+        return std::nullopt;
     const QString parent = (real == QStringLiteral("/") ? QString() : real) + QStringLiteral("/VelkClean");
     const QString folder = parent + QStringLiteral("/update");
-    if (!checkedFolder(parent, false, detail) || !checkedFolder(folder, true, detail))
+    if (!checkedFolder(parent, Rule::Own, detail) || !checkedFolder(folder, Rule::Private, detail))
         return std::nullopt;
     return folder;
 }
 
 bool isOwnFolder(const QString& path, QString* detail)
 {
-    *detail = unsafeFolderReason(path, false);
+    *detail = unsafeFolderReason(path, Rule::Own);
     return detail->isEmpty();
 }
 
@@ -183,6 +208,18 @@ bool makeNewFolder(const QString& path, QString* detail)
     return true;
 }
 
+int writeAll(int descriptor, QByteArrayView bytes)
+{
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(descriptor, bytes.data() + written, size_t(bytes.size() - written));
+        if (n > 0)
+            written += n;
+        else if (n == 0 || errno != EINTR)
+            return n == 0 ? EIO : errno;
+    }
+    return 0;
+}
+
 bool writeNewFile(const QString& path, const QByteArray& content, mode_t mode, QString* detail)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -191,14 +228,7 @@ bool writeNewFile(const QString& path, const QByteArray& content, mode_t mode, Q
         *detail = errnoText(path, errno);
         return false;
     }
-    int error = 0;
-    for (qsizetype written = 0; written < content.size() && !error;) {
-        const ssize_t n = ::write(file, content.constData() + written, size_t(content.size() - written));
-        if (n > 0)
-            written += n;
-        else if (n == 0 || errno != EINTR)
-            error = n == 0 ? EIO : errno;
-    }
+    int error = writeAll(file, content);
     if (!error && ::fchmod(file, mode) != 0)
         error = errno;
     if (::close(file) != 0 && !error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 #include <sys/types.h>
@@ -13,8 +14,10 @@ namespace velk::UpdateCheck::files {
 // of the two levels created with mode 0700 when missing. Used only when
 // "VelkClean" is a folder of this user that neither its group nor others
 // can write and "update" a folder of this user with mode exactly 0700,
-// neither of them a link; nothing otherwise, with `detail` naming the
-// folder and why.
+// neither of them a link, and when every folder from the cache home's real
+// path up to "/" is this user's or root's and one that neither its group nor
+// others can write unless it is sticky; nothing otherwise, with `detail`
+// naming the folder and why.
 std::optional<QString> privateWorkFolder(const QString& cacheHome, QString* detail);
 
 // Whether `path` is a folder (not a link) of this user that neither its
@@ -40,6 +43,12 @@ bool copyKeepingLinks(const QString& from, const QString& to, QString* detail);
 // Creates the folder `path` with mode 0700; false, with `detail` set, when
 // anything is there already (a link included) or it cannot be made.
 bool makeNewFolder(const QString& path, QString* detail);
+
+// Writes all of `bytes` to `descriptor`; 0, or the system's error number.
+int writeAll(int descriptor, QByteArrayView bytes);
+
+// "<what>: <the system's text for the error number `error`>".
+QString errnoText(const QString& what, int error);
 
 // Creates the file `path` holding `content` with mode `mode`, set through
 // its descriptor; false, with `detail` set, when anything is there already

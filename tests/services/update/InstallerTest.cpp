@@ -6,6 +6,7 @@
 #include "support/FakeAppBundle.h"
 #include "support/FakeFileRemover.h"
 #include "support/ScopedEnv.h"
+#include "support/SystemFixtures.h"
 #include "support/TempTree.h"
 
 #include <QDirIterator>
@@ -346,6 +347,20 @@ TEST_F(InstallerTest, InstallFailureIsLoggedWithWhatFailedAndWhy)
              return nullptr;
          },
          update(), K::UnsafeWorkFolder, {"/VelkClean can be written by its group or others (mode 0777)"}},
+        {"disk that fills during the download",
+         [&] {
+             const QString small = tree.dir("small-cache");
+             auto disk = std::make_shared<test::ScopedMount>(test::ScopedMount::tmpfs(small, "size=64k"));
+             EXPECT_TRUE(disk->ok()) << disk->error();
+             server.respond("/download/VelkClean.dmg", 200, QByteArray(1 << 20, 'x'));
+             auto variable = std::make_shared<test::ScopedEnv>("XDG_CACHE_HOME", QFile::encodeName(small));
+             auto locations = std::make_shared<ScopedService<platform::locations::Locations>>(
+                 platform::locations::Locations::linuxProfile(tree.dir("home")));
+             return std::make_shared<std::tuple<decltype(disk), decltype(variable), decltype(locations)>>(disk, variable,
+                                                                                                          locations);
+         },
+         update(), K::FileOperationFailed,
+         {"cannot write " + tree.path("small-cache/VelkClean/update/Velk-Clean-Mac-update.dmg."), ": No space left on device"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -527,7 +542,9 @@ TEST_F(InstallerTest, ScriptThatCannotStartFailsAfterDetaching)
 // could rename what it holds away and put their own in its place). The
 // refusal names the folder and why, before anything is fetched, and nothing
 // is written or removed where a link points. A "VelkClean" only its owner
-// can write is taken.
+// can write is taken. So is refused, before anything is cleared, a folder
+// from the cache home up that another user owns or that the group or others
+// can write unless it is sticky (they could rename "VelkClean" away).
 TEST_F(InstallerTest, WorkingFolderThatIsALinkOrOthersCanWriteIsRefused)
 {
     const QString elsewhere = tree.dir("elsewhere");
@@ -556,13 +573,26 @@ TEST_F(InstallerTest, WorkingFolderThatIsALinkOrOthersCanWriteIsRefused)
             tree.link(cache + '/' + at, target);
         };
     };
+    // The home and the cache home in it of the given modes and the home's
+    // owner, with what an earlier download left.
+    const auto homeAndCache = [&](mode_t home, mode_t cache, uid_t homeOwner = ::geteuid()) {
+        return [=, this](const QString& cacheHome) {
+            tree.fileWithContent(cacheHome + "/VelkClean/update/Velk-Clean-Mac-update.dmg.a1b2c3", "half a download");
+            folders(0700, 0700)(cacheHome);
+            withMode(cacheHome, cache);
+            withMode(cacheHome + "/..", home);
+            ASSERT_EQ(::chown(QFile::encodeName(tree.path(cacheHome + "/..")).constData(), homeOwner, -1), 0);
+        };
+    };
     const QString othersWrite = "can be written by its group or others";
     struct Case {
         const char* name;
         std::function<void(const QString&)> arrange;
-        // Below the cache home; empty when the install goes ahead.
+        // Below the case's folder; empty when the install goes ahead.
         QString refused;
         QString why;
+        // The cache home below the case's folder, when not that folder.
+        QString cacheHome = {};
     };
     const Case cases[] = {
         {"link at VelkClean", linkTo("VelkClean", elsewhere), "VelkClean", "is a link"},
@@ -578,12 +608,21 @@ TEST_F(InstallerTest, WorkingFolderThatIsALinkOrOthersCanWriteIsRefused)
         {"leftover install folder 0770", folders(0700, 0700, 0770, true), "VelkClean/update/install-a1b2c3",
          othersWrite + " (mode 0770)"},
         {"VelkClean 0755, install folder 0755", folders(0755, 0700, 0755), {}, {}},
+        // Above the cache home, only a sticky folder may be open to others.
+        {"~/.cache 0777", homeAndCache(0755, 0777), ".cache", othersWrite + " (mode 0777)", ".cache"},
+        {"~/.cache 0775", homeAndCache(0755, 0775), ".cache", othersWrite + " (mode 0775)", ".cache"},
+        {"home 0777", homeAndCache(0777, 0700), ".", othersWrite + " (mode 0777)", ".cache"},
+        {"home of another user", homeAndCache(0755, 0700, 4321), ".", "belongs to another user", ".cache"},
+        {"~/.cache 1777", homeAndCache(0755, 01777), {}, {}, ".cache"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString cache = QString("cache-%1").arg(&c - cases);
+        const QString folder = QString("cache-%1").arg(&c - cases);
+        const QString cache = c.cacheHome.isEmpty() ? folder : folder + '/' + c.cacheHome;
         tree.dir(cache);
         c.arrange(cache);
+        const QString leftover = tree.path(cache + "/VelkClean/update/Velk-Clean-Mac-update.dmg.a1b2c3");
+        const bool leftoverBefore = QFileInfo::exists(leftover);
         test::ScopedEnv variable("XDG_CACHE_HOME", QFile::encodeName(tree.path(cache)));
         ScopedService<platform::locations::Locations> other(platform::locations::Locations::linuxProfile(tree.dir("home")));
         const qsizetype requests = server.requests().size();
@@ -598,8 +637,10 @@ TEST_F(InstallerTest, WorkingFolderThatIsALinkOrOthersCanWriteIsRefused)
         }
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind, K::UnsafeWorkFolder);
-        EXPECT_TRUE(error->detail.endsWith('/' + cache + '/' + c.refused + ' ' + c.why)) << error->detail.toStdString();
+        EXPECT_TRUE(error->detail.endsWith('/' + QDir::cleanPath(folder + '/' + c.refused) + ' ' + c.why))
+            << error->detail.toStdString();
         EXPECT_EQ(server.requests().size(), requests);
+        EXPECT_EQ(QFileInfo::exists(leftover), leftoverBefore) << "nothing is cleared";
         EXPECT_EQ(toolCalls(imageTool).size(), calls);
         if (c.refused.contains("install-")) {
             EXPECT_TRUE(QFileInfo::exists(tree.path(cache + '/' + c.refused))) << "an unsafe folder is left as it is";

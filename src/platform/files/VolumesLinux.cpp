@@ -59,7 +59,7 @@ public:
 
     std::vector<Mount> mounts() const override
     {
-        return locations::readMountTable(m_mountInfoPath);
+        return locations::topMounts(locations::readMountTable(m_mountInfoPath));
     }
 
     // The label whose link leads to the root mount's device: the same node

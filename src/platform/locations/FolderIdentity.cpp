@@ -30,7 +30,8 @@ KnownEntry::KnownEntry(const QString& realPath, const std::vector<Mount>& mounts
     if (m_path.isEmpty())
         return;
     m_identity = entryIdentity(m_path);
-    m_place = fileSystemPlace(m_path, mounts);
+    m_mountId = mountIdOf(m_path);
+    m_place = fileSystemPlace(m_path, mounts, m_mountId);
     QString current = m_path;
     while (current != u"/") {
         const qsizetype slash = current.lastIndexOf(u'/');
@@ -38,6 +39,26 @@ KnownEntry::KnownEntry(const QString& realPath, const std::vector<Mount>& mounts
         if (const auto identity = entryIdentity(current))
             m_ancestors.push_back(*identity);
     }
+}
+
+GuardedFolder::GuardedFolder(KnownEntry folder, const std::vector<Mount>& mounts)
+    : m_folder(std::move(folder))
+    , m_places(fileSystemPlaces(m_folder.m_path, mounts, m_folder.m_mountId))
+{
+}
+
+bool GuardedFolder::isAtOrBelowAPlace(const std::optional<FileSystemPlace>& place) const
+{
+    return place && std::any_of(m_places.begin(), m_places.end(), [&](const FileSystemPlace& own) {
+        return isAtOrBelow(*place, own);
+    });
+}
+
+bool GuardedFolder::isAtOrAboveAPlace(const std::optional<FileSystemPlace>& place) const
+{
+    return place && std::any_of(m_places.begin(), m_places.end(), [&](const FileSystemPlace& own) {
+        return isAtOrBelow(own, *place);
+    });
 }
 
 bool GuardedFolder::isNamedBy(const KnownEntry& entry) const
@@ -55,7 +76,7 @@ bool GuardedFolder::isHeldBy(const KnownEntry& entry) const
         return true;
     if (isAmong(entry.m_identity, m_folder.m_ancestors))
         return true;
-    return m_folder.m_place && entry.m_place && isAtOrBelow(*m_folder.m_place, *entry.m_place);
+    return isAtOrAboveAPlace(entry.m_place);
 }
 
 bool GuardedFolder::holdsInside(const KnownEntry& entry) const
@@ -66,7 +87,7 @@ bool GuardedFolder::holdsInside(const KnownEntry& entry) const
         return true;
     if (isAmong(m_folder.m_identity, entry.m_ancestors))
         return true;
-    return m_folder.m_place && entry.m_place && isAtOrBelow(*entry.m_place, *m_folder.m_place);
+    return isAtOrBelowAPlace(entry.m_place);
 }
 
 } // namespace velk::platform::locations

@@ -23,8 +23,8 @@ std::optional<EntryIdentity> entryIdentity(const QString& path);
 
 // An entry known by its real path and by what names it whichever path
 // reaches it: its identity, those of the folders above it on that path, and
-// its place in its file system. A part of the path that does not exist has
-// no identity.
+// its place in its file system by the mount that shows it. A part of the
+// path that does not exist has no identity.
 class KnownEntry {
 public:
     KnownEntry() = default;
@@ -40,19 +40,21 @@ private:
     QString m_path;
     std::optional<EntryIdentity> m_identity;
     std::vector<EntryIdentity> m_ancestors;
+    std::optional<std::uint64_t> m_mountId;  // of the mount that shows it
     std::optional<FileSystemPlace> m_place;
 };
 
 // A folder to keep whole. Whether another entry is it, holds it or lies
 // inside it is judged by path, by identity and by place in the file system,
-// so that no link or second mount path of either one hides it.
+// so that no link or second mount path of either one hides it. Its places
+// are all that its path shows or hides (fileSystemPlaces()): a mount stacked
+// over it, or over a folder above it, hides the folder without making what
+// another path shows of it any less its own.
 class GuardedFolder {
 public:
     GuardedFolder() = default;
-    explicit GuardedFolder(KnownEntry folder)
-        : m_folder(std::move(folder))
-    {
-    }
+    // `mounts` the table `folder` was placed by.
+    GuardedFolder(KnownEntry folder, const std::vector<Mount>& mounts);
 
     const QString& path() const { return m_folder.m_path; }
     // Whether `entry` is this folder.
@@ -63,7 +65,11 @@ public:
     bool holdsInside(const KnownEntry& entry) const;
 
 private:
+    bool isAtOrBelowAPlace(const std::optional<FileSystemPlace>& place) const;
+    bool isAtOrAboveAPlace(const std::optional<FileSystemPlace>& place) const;
+
     KnownEntry m_folder;
+    std::vector<FileSystemPlace> m_places;
 };
 
 } // namespace velk::platform::locations

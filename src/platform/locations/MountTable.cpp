@@ -3,9 +3,15 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <fcntl.h>
+#include <functional>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace velk::platform::locations {
 namespace {
@@ -68,7 +74,7 @@ std::optional<Mount> parseLine(std::string_view line)
 {
     std::size_t pos = 0;
     const auto id = parseUnsigned(nextField(line, pos));
-    nextField(line, pos);  // parent id
+    const auto parentId = parseUnsigned(nextField(line, pos));
     const auto device = parseDevice(nextField(line, pos));
     const std::string_view root = nextField(line, pos);
     const std::string_view mountPoint = nextField(line, pos);
@@ -96,6 +102,7 @@ std::optional<Mount> parseLine(std::string_view line)
     if (!root.empty() && root.front() == '/')
         mount.root = decodeMountField(root);
     mount.id = id.value_or(0);
+    mount.parentId = parentId.value_or(0);
     mount.kind = mountKindOf(std::string_view(typeBytes.constData(), static_cast<std::size_t>(typeBytes.size())));
     return mount;
 }
@@ -106,6 +113,136 @@ bool isAtOrBelowBytes(const QByteArray& inner, const QByteArray& outer)
     if (outer == "/")
         return inner.startsWith('/');
     return inner == outer || (inner.startsWith(outer) && inner.at(outer.size()) == '/');
+}
+
+
+std::string_view view(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// Whether `test` holds for a folder strictly above `path`, "/" included,
+// whole components only.
+bool anyFolderAbove(const QByteArray& path, const std::function<bool(std::string_view)>& test)
+{
+    const std::string_view whole = view(path);
+    if (whole != "/" && test("/"))
+        return true;
+    for (std::size_t slash = whole.find('/', 1); slash != std::string_view::npos; slash = whole.find('/', slash + 1)) {
+        if (test(whole.substr(0, slash)))
+            return true;
+    }
+    return false;
+}
+
+// A folder named by a number (a mount id or a device) and a path.
+struct FolderKey {
+    std::uint64_t number = 0;
+    std::string_view path;
+    bool operator==(const FolderKey&) const = default;
+};
+
+struct FolderKeyHash {
+    std::size_t operator()(const FolderKey& key) const
+    {
+        return std::hash<std::string_view>()(key.path) ^ (std::hash<std::uint64_t>()(key.number) * 0x9e3779b97f4a7c15ULL);
+    }
+};
+
+// Sets Mount::hidden through the whole table, in time linear in its mounts
+// (times the depth of their mount points).
+void markHidden(std::vector<Mount>& mounts)
+{
+    // The last mount at each mount point of each mount.
+    std::unordered_map<FolderKey, std::size_t, FolderKeyHash> lastAt;
+    std::unordered_map<std::uint64_t, std::size_t> byId;
+    for (std::size_t i = 0; i < mounts.size(); ++i) {
+        lastAt[FolderKey{mounts[i].parentId, view(mounts[i].nativePath)}] = i;
+        byId.try_emplace(mounts[i].id, i);
+    }
+    // Whether a mount is mounted over this one at its mount point.
+    const auto stackedOn = [&](std::size_t i) {
+        const auto over = lastAt.find(FolderKey{mounts[i].id, view(mounts[i].nativePath)});
+        return over != lastAt.end() && over->second != i;
+    };
+    // Whether its mount point is still where it was mounted: no later mount
+    // on the same mount in its place, none on a folder above it.
+    const auto inPlace = [&](std::size_t i) {
+        const Mount& mount = mounts[i];
+        return lastAt.at(FolderKey{mount.parentId, view(mount.nativePath)}) == i
+            && !anyFolderAbove(mount.nativePath, [&](std::string_view above) {
+                   return lastAt.count(FolderKey{mount.parentId, above}) > 0;
+               });
+    };
+    // A mount is reached when it is in place and the mount it is mounted on
+    // is reached at the same mount point (a stack) or shown (a folder of
+    // it); it is shown when reached and nothing is stacked on it. Each is
+    // judged once, from the mount nearest the root down; a loop of parents
+    // in a malformed table ends the walk.
+    enum : char { Unknown, Walking, Done };
+    std::vector<char> state(mounts.size(), Unknown);
+    std::vector<bool> reached(mounts.size(), false);
+    std::vector<bool> shown(mounts.size(), false);
+    const auto parentOf = [&](std::size_t i) -> std::optional<std::size_t> {
+        const auto parent = byId.find(mounts[i].parentId);
+        if (parent == byId.end() || state[parent->second] != Done)
+            return std::nullopt;
+        return parent->second;
+    };
+    std::vector<std::size_t> walked;
+    for (std::size_t start = 0; start < mounts.size(); ++start) {
+        walked.clear();
+        for (std::size_t i = start; state[i] == Unknown;) {
+            state[i] = Walking;
+            walked.push_back(i);
+            const auto parent = byId.find(mounts[i].parentId);
+            if (parent == byId.end())
+                break;
+            i = parent->second;
+        }
+        for (auto i = walked.rbegin(); i != walked.rend(); ++i) {
+            const auto parent = parentOf(*i);
+            const bool onStack = parent && mounts[*parent].nativePath == mounts[*i].nativePath;
+            reached[*i] = inPlace(*i) && (!parent || (onStack ? reached[*parent] : shown[*parent]));
+            shown[*i] = reached[*i] && !stackedOn(*i);
+            mounts[*i].hidden = !shown[*i];
+            state[*i] = Done;
+        }
+    }
+}
+
+// The place of `path` in what `mount` shows; none when the mount's root is
+// not known or `path` does not lie below its mount point.
+std::optional<FileSystemPlace> placeIn(const QByteArray& path, const Mount& mount)
+{
+    if (mount.root.isEmpty() || !isAtOrBelowBytes(path, mount.nativePath))
+        return std::nullopt;
+    const QByteArray rest = mount.nativePath == "/" ? path : path.mid(mount.nativePath.size());
+    QByteArray inFileSystem = mount.root == "/" ? rest : mount.root + rest;
+    if (inFileSystem.isEmpty())
+        inFileSystem = "/";
+    if (inFileSystem.size() > 1 && inFileSystem.endsWith('/'))
+        inFileSystem.chop(1);
+    return FileSystemPlace{mount.device, inFileSystem};
+}
+
+// The mount that shows `path`: the one of id `mountId` when the table has
+// it there, else the one on the longest mount point of those not hidden.
+const Mount* mountShowing(const QByteArray& path, const std::vector<Mount>& mounts, std::optional<std::uint64_t> mountId)
+{
+    if (mountId && *mountId != 0) {
+        for (const Mount& mount : mounts) {
+            if (mount.id == *mountId && isAtOrBelowBytes(path, mount.nativePath))
+                return &mount;
+        }
+    }
+    const Mount* shownBy = nullptr;
+    for (const Mount& mount : mounts) {
+        if (!mount.hidden && isAtOrBelowBytes(path, mount.nativePath)
+            && (!shownBy || mount.nativePath.size() > shownBy->nativePath.size()))
+            shownBy = &mount;
+    }
+    return shownBy;
 }
 
 } // namespace
@@ -144,33 +281,44 @@ std::vector<Mount> parseMountInfo(std::string_view text)
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        std::optional<Mount> mount = parseLine(line);
-        if (!mount)
-            continue;
-        // A later mount on the same point covers the earlier one.
-        const auto same = std::find_if(mounts.begin(), mounts.end(),
-                                       [&](const Mount& m) { return m.nativePath == mount->nativePath; });
-        if (same != mounts.end())
-            *same = std::move(*mount);
-        else
+        if (std::optional<Mount> mount = parseLine(line))
             mounts.push_back(std::move(*mount));
     }
+    markHidden(mounts);
     return mounts;
+}
+
+std::vector<Mount> topMounts(const std::vector<Mount>& mounts)
+{
+    std::vector<Mount> top;
+    std::unordered_map<std::string_view, std::size_t> atPoint;
+    for (const Mount& mount : mounts) {
+        const auto [slot, added] = atPoint.try_emplace(view(mount.nativePath), top.size());
+        if (added)
+            top.push_back(mount);
+        else
+            top[slot->second] = mount;
+    }
+    return top;
 }
 
 std::vector<bool> repeatedMounts(const std::vector<Mount>& mounts)
 {
+    // The first mount showing each folder of each file system.
+    std::unordered_map<FolderKey, std::size_t, FolderKeyHash> firstShowing;
+    for (std::size_t i = 0; i < mounts.size(); ++i) {
+        if (!mounts[i].root.isEmpty())
+            firstShowing.try_emplace(FolderKey{mounts[i].device, view(mounts[i].root)}, i);
+    }
     std::vector<bool> repeated(mounts.size(), false);
     for (std::size_t i = 0; i < mounts.size(); ++i) {
         const Mount& mount = mounts[i];
         if (mount.root.isEmpty())
             continue;
-        for (std::size_t j = 0; j < mounts.size() && !repeated[i]; ++j) {
-            const Mount& other = mounts[j];
-            if (j == i || other.root.isEmpty() || other.device != mount.device || !isAtOrBelowBytes(mount.root, other.root))
-                continue;
-            repeated[i] = other.root != mount.root || j < i;
-        }
+        repeated[i] = firstShowing.at(FolderKey{mount.device, view(mount.root)}) < i
+            || anyFolderAbove(mount.root, [&](std::string_view above) {
+                   return firstShowing.count(FolderKey{mount.device, above}) > 0;
+               });
     }
     return repeated;
 }
@@ -189,28 +337,52 @@ std::vector<Mount> readMountTable(const QString& path)
     return parseMountInfo(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
-std::optional<FileSystemPlace> fileSystemPlace(const QString& realPath, const std::vector<Mount>& mounts)
+std::optional<std::uint64_t> mountIdOf(const QString& path)
+{
+    QByteArray current = QFile::encodeName(path);
+    while (current.startsWith('/')) {
+        struct statx info {};
+        if (::statx(AT_FDCWD, current.constData(), AT_STATX_SYNC_AS_STAT | AT_NO_AUTOMOUNT, STATX_MNT_ID, &info) == 0)
+            return (info.stx_mask & STATX_MNT_ID) ? std::optional<std::uint64_t>(info.stx_mnt_id) : std::nullopt;
+        if ((errno != ENOENT && errno != ENOTDIR) || current == "/")
+            return std::nullopt;
+        const qsizetype slash = current.lastIndexOf('/');
+        current = slash == 0 ? QByteArray("/") : current.left(slash);
+    }
+    return std::nullopt;
+}
+
+std::optional<FileSystemPlace> fileSystemPlace(const QString& realPath, const std::vector<Mount>& mounts,
+                                               std::optional<std::uint64_t> mountId)
 {
     const QByteArray path = QFile::encodeName(realPath);
     if (!path.startsWith('/'))
         return std::nullopt;
-    // The mount a path reaches is the one on its longest mount point; the
-    // table keeps only the topmost of a stack.
-    const Mount* shownBy = nullptr;
-    for (const Mount& mount : mounts) {
-        if (isAtOrBelowBytes(path, mount.nativePath)
-            && (!shownBy || mount.nativePath.size() > shownBy->nativePath.size()))
-            shownBy = &mount;
+    const Mount* shownBy = mountShowing(path, mounts, mountId);
+    return shownBy ? placeIn(path, *shownBy) : std::nullopt;
+}
+
+std::vector<FileSystemPlace> fileSystemPlaces(const QString& realPath, const std::vector<Mount>& mounts,
+                                              std::optional<std::uint64_t> mountId)
+{
+    const QByteArray path = QFile::encodeName(realPath);
+    std::vector<FileSystemPlace> places;
+    if (!path.startsWith('/'))
+        return places;
+    std::unordered_map<std::uint64_t, const Mount*> byId;
+    for (const Mount& m : mounts)
+        byId.try_emplace(m.id, &m);
+    // Down the mounts below the one that shows it, each once, so that a loop
+    // of parents in a malformed table ends.
+    std::unordered_set<const Mount*> seen;
+    for (const Mount* mount = mountShowing(path, mounts, mountId);
+         mount && isAtOrBelowBytes(path, mount->nativePath) && seen.insert(mount).second;) {
+        if (const auto place = placeIn(path, *mount))
+            places.push_back(*place);
+        const auto below = byId.find(mount->parentId);
+        mount = below == byId.end() ? nullptr : below->second;
     }
-    if (!shownBy || shownBy->root.isEmpty())
-        return std::nullopt;
-    const QByteArray rest = shownBy->nativePath == "/" ? path : path.mid(shownBy->nativePath.size());
-    QByteArray inFileSystem = shownBy->root == "/" ? rest : shownBy->root + rest;
-    if (inFileSystem.isEmpty())
-        inFileSystem = "/";
-    if (inFileSystem.size() > 1 && inFileSystem.endsWith('/'))
-        inFileSystem.chop(1);
-    return FileSystemPlace{shownBy->device, inFileSystem};
+    return places;
 }
 
 bool isAtOrBelow(const FileSystemPlace& place, const FileSystemPlace& folder)

@@ -35,11 +35,20 @@ struct Mount {
     // mount shows one of its folders); empty when not known.
     QByteArray root;
     std::uint64_t id = 0;   // the kernel's mount id; 0 when not known
+    std::uint64_t parentId = 0;  // the id of the mount it is mounted on
+    // Whether another mount hides it: one mounted over it at its mount
+    // point, one mounted on a folder above its mount point in the same
+    // mount, or one hiding the mount it is mounted on.
+    bool hidden = false;
 };
 
-// Parses the text of /proc/self/mountinfo. Malformed lines are skipped;
-// stacked mounts are reduced as mounts() describes.
+// Parses the text of /proc/self/mountinfo: every mount, stacked and hidden
+// ones included, in table order. Malformed lines are skipped.
 std::vector<Mount> parseMountInfo(std::string_view text);
+
+// One mount per mount point, as a list of volumes shows them: of mounts at
+// the same point the last in the table, in the place of the first.
+std::vector<Mount> topMounts(const std::vector<Mount>& mounts);
 
 // Which mounts of `mounts` only show again what another one shows: a bind
 // mount of a folder another mount shows too, or a file system mounted once
@@ -68,10 +77,23 @@ struct FileSystemPlace {
     QByteArray path;
 };
 
+// The kernel's id of the mount that shows `path`, or, when `path` does not
+// exist, its deepest existing ancestor; none when the kernel does not say.
+std::optional<std::uint64_t> mountIdOf(const QString& path);
+
 // The place of the entry at the real path `realPath` (links resolved), by
-// the mount that shows it in `mounts`; none when no mount of known root
-// shows it.
-std::optional<FileSystemPlace> fileSystemPlace(const QString& realPath, const std::vector<Mount>& mounts);
+// the mount that shows it in `mounts`: the one of id `mountId`, as
+// mountIdOf() gives it, else the one on the longest mount point of those no
+// other mount hides. None when no mount of known root shows it.
+std::optional<FileSystemPlace> fileSystemPlace(const QString& realPath, const std::vector<Mount>& mounts,
+                                               std::optional<std::uint64_t> mountId = std::nullopt);
+
+// Every place `realPath` shows or hides, the shown one first: its place in
+// the mount that shows it, then in each mount below that one (one stacked
+// under it at the same mount point, the one holding its mount point, and so
+// on down to the root).
+std::vector<FileSystemPlace> fileSystemPlaces(const QString& realPath, const std::vector<Mount>& mounts,
+                                              std::optional<std::uint64_t> mountId = std::nullopt);
 
 // Whether `place` is `folder` or lies below it in the same file system.
 bool isAtOrBelow(const FileSystemPlace& place, const FileSystemPlace& folder);

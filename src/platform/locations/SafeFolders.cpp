@@ -40,16 +40,16 @@ SafeFolders::Guards::Guards(const QString& homePath, const QList<UserFolder>& us
                             const QStringList& settingsAndDataPaths, const std::vector<Mount>& mounts)
 {
     const KnownEntry homeEntry(realPath(homePath), mounts);
-    home = GuardedFolder(homeEntry);
+    home = GuardedFolder(homeEntry, mounts);
     for (const UserFolder& folder : userFolderPaths) {
-        GuardedFolder guarded(KnownEntry(realPath(folder.path), mounts));
+        GuardedFolder guarded(KnownEntry(realPath(folder.path), mounts), mounts);
         // xdg-user-dirs sets a folder the user does without to the home
         // itself: such a folder at or above the home is judged as the home.
         const bool holdsHome = guarded.holdsInside(homeEntry);
         userFolders.append({folder.location, guarded, holdsHome});
     }
     for (const QString& folder : settingsAndDataPaths)
-        settingsAndData.append(GuardedFolder(KnownEntry(realPath(folder), mounts)));
+        settingsAndData.append(GuardedFolder(KnownEntry(realPath(folder), mounts), mounts));
 }
 
 QString SafeFolders::realPath(const QString& path)

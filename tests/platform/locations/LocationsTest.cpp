@@ -340,6 +340,24 @@ TEST(LocationsTest, LinuxCacheAndDataHomesThatHoldTheUsersFoldersStandForNothing
     binds.push_back(velk::test::ScopedMount::bind(home + "/Documents/Work", tree.path("mnt/work")));
     for (const auto& bind : binds)
         ASSERT_TRUE(bind.ok()) << bind.error();
+    // Stacked mounts, each a hidden way into a user folder (taken down in
+    // the reverse order, so that no hidden mount is left behind): a tmpfs
+    // under a bind of a folder in the documents; the videos kept on a data
+    // disk with a tmpfs over them; a tmpfs over the public folder, whose
+    // folder beneath a later bind of the home shows. And a cache on a tmpfs.
+    for (const char* folder : {"stack/x/y", "home/me/Documents/sub/y", "data/videos/sub", "home/me/Videos",
+                               "home/me/Public/sub", "mnt/again", "tmpcache"})
+        tree.dir(folder);
+    using velk::test::ScopedMount;
+    const ScopedMount hiddenTmpfs = ScopedMount::tmpfs(tree.path("stack/x/y"));
+    const ScopedMount documentsOverIt = ScopedMount::bind(home + "/Documents/sub", tree.path("stack/x"));
+    const ScopedMount videos = ScopedMount::bind(tree.path("data/videos"), home + "/Videos");
+    const ScopedMount overVideos = ScopedMount::tmpfs(home + "/Videos");
+    const ScopedMount overPublic = ScopedMount::tmpfs(home + "/Public");
+    const ScopedMount homeAgain = ScopedMount::bind(home, tree.path("mnt/again"));
+    const ScopedMount tmpCache = ScopedMount::tmpfs(tree.path("tmpcache"));
+    for (const ScopedMount* mount : {&hiddenTmpfs, &documentsOverIt, &videos, &overVideos, &overPublic, &homeAgain, &tmpCache})
+        ASSERT_TRUE(mount->ok()) << mount->error();
 
     struct Case {
         const char* cacheHome;    // below the temporary root
@@ -370,6 +388,11 @@ TEST(LocationsTest, LinuxCacheAndDataHomesThatHoldTheUsersFoldersStandForNothing
              Case{"data", "home/me/.local/share", kUsers, nullptr},
              Case{"mnt/work", "home/me/.local/share", kInside, nullptr},  // a bind of a folder in the documents
              Case{"mnt/home/Documents/Work", "home/me/.local/share", kInside, nullptr},
+             Case{"stack/x/y", "home/me/.local/share", kInside, nullptr},  // the documents over a tmpfs
+             Case{"data/videos/sub", "home/me/.local/share", kInside, nullptr},  // the videos under a tmpfs
+             Case{"data/videos", "home/me/.local/share", kUsers, nullptr},
+             Case{"mnt/again/Public/sub", "home/me/.local/share", kInside, nullptr},  // beneath a tmpfs
+             Case{"tmpcache", "home/me/.local/share", nullptr, nullptr},
              Case{"cache-link", "data-link", nullptr, nullptr},
              Case{"disk/cache", "home/me/Documents/Work", nullptr, nullptr},  // a Trash of the user's choosing
              Case{"disk/cache", "home/me", nullptr, kHome},

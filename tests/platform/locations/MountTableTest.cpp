@@ -15,7 +15,9 @@ TEST(MountTableTest, MountTableFieldsLoseTheirOctalEscapes)
     EXPECT_EQ(decodeMountField("/x\\9y\\04"), QByteArray("/x\\9y\\04"));
 }
 
-TEST(MountTableTest, ParsesTheMountTableAndKeepsTheTopMountOfAStack)
+// Every mount is kept, a stacked one too; the volumes list one per mount
+// point, the one a path reaches.
+TEST(MountTableTest, ParsesEveryMountAndListsTheTopMountOfAStack)
 {
     const std::string table =
         "21 26 0:20 / /proc rw,relatime - proc proc rw\n"
@@ -27,15 +29,22 @@ TEST(MountTableTest, ParsesTheMountTableAndKeepsTheTopMountOfAStack)
         "43 26 0:52 / /mnt/nofields rw\n"
         "44 26 8:33 / /mnt/share rw - ext4 /dev/sdc1 rw\n"
         "45 26 0:53 / /mnt/odd rw - zzfs none rw";
-    const std::vector<Mount> mounts = parseMountInfo(table);
-    QStringList paths;
-    for (const Mount& m : mounts)
-        paths << m.path;
-    EXPECT_EQ(paths, (QStringList{"/proc", "/", "/media/me/USB Stick", "/mnt/share", "/mnt/odd"}));
+    const auto pathsOf = [](const std::vector<Mount>& mounts) {
+        QStringList paths;
+        for (const Mount& m : mounts)
+            paths << m.path + (m.hidden ? " (hidden)" : "");
+        return paths;
+    };
+    const std::vector<Mount> all = parseMountInfo(table);
+    EXPECT_EQ(pathsOf(all), (QStringList{"/proc", "/", "/media/me/USB Stick", "/mnt/share (hidden)", "/mnt/share",
+                                         "/mnt/odd"}));
+    const std::vector<Mount> mounts = topMounts(all);
+    EXPECT_EQ(pathsOf(mounts), (QStringList{"/proc", "/", "/media/me/USB Stick", "/mnt/share", "/mnt/odd"}));
     ASSERT_EQ(mounts.size(), 5u);
     EXPECT_EQ(mounts[1].kind, MountKind::Local);
     EXPECT_EQ(mounts[1].source, "/dev/vda");
     EXPECT_EQ(mounts[1].device, makedev(254, 0));
+    EXPECT_EQ(mounts[1].parentId, 1u);
     EXPECT_EQ(mounts[2].nativePath, QByteArray("/media/me/USB Stick"));
     EXPECT_EQ(mounts[2].fsType, "vfat");
     // The disk mounted over the share is what the path reaches now.
@@ -110,4 +119,61 @@ TEST(MountTableTest, APathIsPlacedInItsFileSystemWhateverMountShowsIt)
     EXPECT_FALSE(isAtOrBelow(at("/mnt/me/Documents"), at("/home/me/Documents")));  // another disk's folder
     EXPECT_FALSE(fileSystemPlace("relative", mounts));
     EXPECT_FALSE(fileSystemPlace("/x", {}));
+}
+
+// A mount is hidden by one mounted over it, by one mounted over a folder above
+// it, or with the mount it is mounted on. A path is placed by the mount the
+// kernel says shows it, else by the deepest mount not hidden; its places are
+// those in every mount below that one, hidden ones included.
+TEST(MountTableTest, StackedMountsAreKeptAndAPathKnowsWhatItHides)
+{
+    const std::vector<Mount> mounts = parseMountInfo("26 1 254:0 / / rw - ext4 /dev/vda rw\n"
+                                                     "30 26 8:2 / /data rw - ext4 /dev/sdb1 rw\n"
+                                                     "60 26 0:60 / /x/y rw - tmpfs none rw\n"
+                                                     "61 26 254:0 /home/me/Documents/sub /x rw - ext4 /dev/vda rw\n"
+                                                     "62 26 8:2 /docs /home/me/Documents rw - ext4 /dev/sdb1 rw\n"
+                                                     "63 62 0:61 / /home/me/Documents rw - tmpfs none rw\n"
+                                                     "64 63 0:62 / /home/me/Documents/t rw - tmpfs none rw\n"
+                                                     "65 62 0:63 / /home/me/Documents/u rw - tmpfs none rw\n"
+                                                     "70 71 0:70 / /loop rw - tmpfs none rw\n"
+                                                     "71 70 0:71 / /loop/a rw - tmpfs none rw\n");
+    std::vector<std::uint64_t> hidden;
+    for (const Mount& m : mounts) {
+        if (m.hidden)
+            hidden.push_back(m.id);
+    }
+    EXPECT_EQ(hidden, (std::vector<std::uint64_t>{60, 62, 65}));
+
+    struct Case {
+        const char* path;
+        std::optional<std::uint64_t> mountId;  // as the kernel gives it
+        std::vector<std::pair<dev_t, const char*>> places;  // the shown one first
+    };
+    const dev_t vda = makedev(254, 0);
+    const dev_t sdb = makedev(8, 2);
+    for (const Case& c : {
+             Case{"/x/y/z", std::nullopt, {{vda, "/home/me/Documents/sub/y/z"}, {vda, "/x/y/z"}}},
+             Case{"/x/y/z", 61, {{vda, "/home/me/Documents/sub/y/z"}, {vda, "/x/y/z"}}},
+             Case{"/x/y/z", 999, {{vda, "/home/me/Documents/sub/y/z"}, {vda, "/x/y/z"}}},
+             Case{"/home/me/Documents", std::nullopt,
+                  {{makedev(0, 61), "/"}, {sdb, "/docs"}, {vda, "/home/me/Documents"}}},
+             Case{"/home/me/Documents/u/a", 63,
+                  {{makedev(0, 61), "/u/a"}, {sdb, "/docs/u/a"}, {vda, "/home/me/Documents/u/a"}}},
+             Case{"/home/me/Documents/t", 64,
+                  {{makedev(0, 62), "/"}, {makedev(0, 61), "/t"}, {sdb, "/docs/t"}, {vda, "/home/me/Documents/t"}}},
+             Case{"/data/docs", 30, {{sdb, "/docs"}, {vda, "/data/docs"}}},
+             Case{"/loop/a", std::nullopt, {{makedev(0, 71), "/"}, {makedev(0, 70), "/a"}}},
+         }) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.mountId.value_or(0)));
+        std::vector<std::pair<dev_t, QByteArray>> places;
+        for (const FileSystemPlace& place : fileSystemPlaces(c.path, mounts, c.mountId))
+            places.emplace_back(place.device, place.path);
+        std::vector<std::pair<dev_t, QByteArray>> expected;
+        for (const auto& [device, path] : c.places)
+            expected.emplace_back(device, QByteArray(path));
+        EXPECT_EQ(places, expected);
+        const auto shown = fileSystemPlace(c.path, mounts, c.mountId);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(std::make_pair(shown->device, shown->path), expected.front());
+    }
 }

@@ -1,6 +1,7 @@
 #include "engine/cleaning/AppUninstallService.h"
 #include "engine/cleaning/CleaningLog.h"
 
+#include "common/format/Formatting.h"
 #include "engine/cleaning/FolderListing.h"
 #include "engine/cleaning/SyncFileScanner.h"
 #include "platform/desktop/AppBundle.h"
@@ -245,7 +246,7 @@ AppUninstallService::UninstallResult AppUninstallService::uninstall(const QList<
     QSet<QString> removed;
     for (const AppItem& app : apps) {
         if (!isAllowedApp(app)) {
-            qCWarning(cleaningLog).noquote() << "not uninstalled:" << app.path
+            qCWarning(cleaningLog).noquote() << "not uninstalled:" << fmt::shownName(app.path)
                                              << "is not an application of an applications folder that may be removed";
             result.failures << RemovalFailure{app.path, platform::files::RemovalReason::Protected};
             continue;
@@ -264,7 +265,7 @@ AppUninstallService::UninstallResult AppUninstallService::uninstall(const QList<
             if (!file.isSelected || removed.contains(file.path))
                 continue;
             if (!isAllowedAssociatedFile(file.path)) {
-                qCWarning(cleaningLog).noquote() << "not removed:" << file.path
+                qCWarning(cleaningLog).noquote() << "not removed:" << fmt::shownName(file.path)
                                                  << "does not lie directly in a leftover folder, or is reached through a link";
                 result.failures << RemovalFailure{file.path, platform::files::RemovalReason::Protected};
                 continue;

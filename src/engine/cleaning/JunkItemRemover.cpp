@@ -1,6 +1,7 @@
 #include "engine/cleaning/JunkItemRemover.h"
 #include "engine/cleaning/CleaningLog.h"
 
+#include "common/format/Formatting.h"
 #include "platform/files/FileRemover.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderReader.h"
@@ -61,7 +62,7 @@ JunkItemRemover::Result JunkItemRemover::removeAll(const std::vector<FileItem>& 
                 result.removed.insert(item.id);
             } else {
                 result.vanished.insert(item.id);
-                qCInfo(cleaningLog).noquote() << "not removed:" << item.path << "was gone before the clean";
+                qCInfo(cleaningLog).noquote() << "not removed:" << fmt::shownName(item.path) << "was gone before the clean";
             }
             continue;
         }

@@ -130,7 +130,7 @@ int PrivacyFileSafety::clean(const QStringList& targets, const std::function<boo
         else if (!platform::locations::isReachedWithoutLinks(target))
             refusal = "is reached through a link";
         if (!error.empty() || refusal)
-            qCWarning(cleaningLog).noquote() << "not cleaned:" << target << (refusal ? refusal : error.c_str());
+            qCWarning(cleaningLog).noquote() << "not cleaned:" << fmt::shownName(target) << (refusal ? refusal : error.c_str());
         if (!error.empty() || refusal || !trash(target))
             ++failures;
     }

@@ -1,5 +1,6 @@
 #include "engine/cleaning/SystemJunkScanner.h"
 
+#include "common/format/Formatting.h"
 #include "engine/cleaning/CleaningLog.h"
 #include "engine/cleaning/SyncFileScanner.h"
 #include "platform/core/CurrentUser.h"
@@ -46,8 +47,8 @@ bool hasExtension(const QString& name, QLatin1StringView extension)
 void logRefusal(const QString& path, SafeFolders::Refusal refusal)
 {
     const QString real = SafeFolders::realPath(path);
-    const QString leadsTo = real.isEmpty() || real == path ? QString() : QStringLiteral(" (%1)").arg(real);
-    qCWarning(cleaningLog).noquote() << "not scanned:" << path + leadsTo << SafeFolders::reason(refusal);
+    const QString leadsTo = real.isEmpty() || real == path ? QString() : QStringLiteral(" (%1)").arg(fmt::shownName(real));
+    qCWarning(cleaningLog).noquote() << "not scanned:" << fmt::shownName(path) + leadsTo << SafeFolders::reason(refusal);
 }
 
 // The folders a location stands for that a cleaner may work in: none that

@@ -1,5 +1,6 @@
 #include "platform/core/LineSink.h"
 
+#include "common/format/Formatting.h"
 #include <QLoggingCategory>
 #include <cstdio>
 
@@ -16,7 +17,7 @@ LineSink standardOutputSink()
 
 LineSink loggingSink(const QLoggingCategory& category)
 {
-    return [category = &category](const QString& line) { qCInfo(*category).noquote() << line; };
+    return [category = &category](const QString& line) { qCInfo(*category).noquote() << fmt::shownName(line); };
 }
 
 } // namespace velk::platform::core

@@ -14,7 +14,8 @@ using LineSink = std::function<void(const QString& line)>;
 LineSink standardOutputSink();
 
 // Logs each line as an information message of `category`, which must live
-// for the whole run (a Q_LOGGING_CATEGORY's).
+// for the whole run (a Q_LOGGING_CATEGORY's); control and direction
+// characters written out, so that a line stays one line.
 LineSink loggingSink(const QLoggingCategory& category);
 
 } // namespace velk::platform::core

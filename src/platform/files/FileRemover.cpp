@@ -1,5 +1,6 @@
 #include "platform/files/FileRemover.h"
 
+#include "common/format/Formatting.h"
 #include "platform/core/CurrentUser.h"
 #include "platform/files/FileRemoverLinux.h"
 #include "platform/locations/Locations.h"
@@ -30,7 +31,8 @@ Q_LOGGING_CATEGORY(removalLog, "velk.platform.removal")
 RemovalResult logged(const char* action, const RemovalTarget& target, RemovalResult result)
 {
     if (!result.gone)
-        qCWarning(removalLog).noquote() << action << QFile::decodeName(target.path) << "failed:" << result.failure;
+        qCWarning(removalLog).noquote() << action << fmt::shownName(QFile::decodeName(target.path)) << "failed:"
+                                        << fmt::shownName(result.failure);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/locations/Locations.h"
 
+#include "common/format/Formatting.h"
 #include "platform/core/CurrentUser.h"
 #include "platform/locations/LocationPaths.h"
 #include "platform/locations/SafeFolders.h"
@@ -104,8 +105,8 @@ struct Rule {
 void logUnusable(const char* which, const QString& folder, SafeFolders::Refusal refusal, const char* consequence)
 {
     const QString real = SafeFolders::realPath(folder);
-    const QString leadsTo = real.isEmpty() || real == folder ? QString() : QStringLiteral(" (%1)").arg(real);
-    qCWarning(locationsLog).noquote() << which << folder + leadsTo << SafeFolders::reason(refusal) + u':'
+    const QString leadsTo = real.isEmpty() || real == folder ? QString() : QStringLiteral(" (%1)").arg(fmt::shownName(real));
+    qCWarning(locationsLog).noquote() << which << fmt::shownName(folder) + leadsTo << SafeFolders::reason(refusal) + u':'
                                       << consequence;
 }
 

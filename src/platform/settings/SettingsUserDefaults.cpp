@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsUserDefaults.h"
 
+#include "common/format/Formatting.h"
 #include "platform/core/ServiceRegistry.h"
 #include "platform/locations/Locations.h"
 #include "platform/settings/SettingsFile.h"
@@ -148,7 +149,7 @@ SettingsUserDefaults::SettingsUserDefaults(const QString& filePath)
 {
     // QSettings reads its file as it is made, and would wait forever on a FIFO.
     if (settingsfile::isNotAFile(m_path))
-        qCWarning(settingsLog).noquote() << "settings at" << m_path << "are not a regular file and are not read";
+        qCWarning(settingsLog).noquote() << "settings at" << fmt::shownName(m_path) << "are not a regular file and are not read";
     else
         m_settings = std::make_unique<QSettings>(m_path, jsonFormat());
 }
@@ -226,7 +227,8 @@ void SettingsUserDefaults::write()
 
 void SettingsUserDefaults::keepForTheSession(const QString& why) const
 {
-    qCWarning(settingsLog).noquote() << "settings at" << m_path << "not saved, the values stay for this session:" << why;
+    qCWarning(settingsLog).noquote() << "settings at" << fmt::shownName(m_path)
+                                     << "not saved, the values stay for this session:" << fmt::shownName(why);
 }
 
 std::shared_ptr<UserDefaults> UserDefaults::createDefault()

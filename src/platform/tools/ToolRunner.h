@@ -46,7 +46,8 @@ struct ToolResult {
 
 // Why a run did not end well, for the log: the tool's path and arguments,
 // then that it is not present, could not be started, was ended by the
-// safety or output limit, or its exit status and standard error.
+// safety or output limit, or its exit status and standard error; control
+// and direction characters written out, so that it is one line.
 QString describeOutcome(const ToolRequest& request, const ToolResult& result);
 
 class ToolRunner {

@@ -1,5 +1,6 @@
 #include "platform/tools/ToolRunnerLinux.h"
 
+#include "common/format/Formatting.h"
 #include "platform/tools/DetachedLaunch.h"
 #include "platform/core/UniqueFd.h"
 
@@ -250,7 +251,8 @@ bool spawnDetached(const QString& executable, const QStringList& argumentList, b
     pid_t pid = 0;
     if (const int error = ::posix_spawn(&pid, arguments.path.constData(), &setup.actions, &setup.attributes,
                                         arguments.argv.data(), envp)) {
-        qCWarning(toolsLog).noquote() << "could not start" << executable << "-" << std::generic_category().message(error).c_str();
+        qCWarning(toolsLog).noquote() << "could not start" << fmt::shownName(executable) << "-"
+                                      << std::generic_category().message(error).c_str();
         return false;
     }
     // The child may outlive this program; until then its exit is collected
@@ -272,7 +274,7 @@ bool ToolRunner::launchDetached(const ToolRequest&)
 
 QString describeOutcome(const ToolRequest& request, const ToolResult& result)
 {
-    QString text = (QStringList{request.tool} + request.arguments).join(u' ');
+    QString text = fmt::shownName((QStringList{request.tool} + request.arguments).join(u' '));
     if (!result.launched)
         return text + QStringLiteral(": not present or could not be started");
     if (result.timedOut)
@@ -283,7 +285,7 @@ QString describeOutcome(const ToolRequest& request, const ToolResult& result)
                                    : QStringLiteral(": ended without an exit status");
     const QString standardError = QString::fromUtf8(result.standardError).trimmed();
     if (!standardError.isEmpty())
-        text += QStringLiteral("; standard error: ") + standardError;
+        text += QStringLiteral("; standard error: ") + fmt::shownName(standardError);
     return text;
 }
 
@@ -307,7 +309,7 @@ ToolResult LinuxToolRunner::run(const ToolRequest& request)
     }
     const QString executable = m_table.executableFor(request.tool);
     if (executable.isEmpty()) {
-        qCInfo(toolsLog).noquote() << request.tool << "is not present";
+        qCInfo(toolsLog).noquote() << fmt::shownName(request.tool) << "is not present";
         return {};
     }
     ToolResult result = spawn(executable, request);
@@ -345,7 +347,8 @@ ToolResult LinuxToolRunner::spawn(const QString& executable, const ToolRequest& 
     const bool hasInput = !request.standardInput.isEmpty();
     if (!makePipe(outRead, outWrite) || (hasInput && !makePipe(inRead, inWrite))
         || (request.discardStandardError && !makePipe(errRead, errWrite))) {
-        qCWarning(toolsLog).noquote() << "no pipe for" << request.tool << "-" << std::generic_category().message(errno).c_str();
+        qCWarning(toolsLog).noquote() << "no pipe for" << fmt::shownName(request.tool) << "-"
+                                      << std::generic_category().message(errno).c_str();
         return {};
     }
 
@@ -371,7 +374,8 @@ ToolResult LinuxToolRunner::spawn(const QString& executable, const ToolRequest& 
 
     pid_t pid = 0;
     if (const int error = ::posix_spawn(&pid, path.constData(), &setup.actions, &setup.attributes, argv.data(), envp)) {
-        qCWarning(toolsLog).noquote() << "could not start" << executable << "for" << request.tool << "-"
+        qCWarning(toolsLog).noquote() << "could not start" << fmt::shownName(executable) << "for"
+                                      << fmt::shownName(request.tool) << "-"
                                       << std::generic_category().message(error).c_str();
         return {};
     }

@@ -1,5 +1,6 @@
 #include "services/update/UpdateCheck.h"
 
+#include "common/format/Formatting.h"
 #include "services/update/ImageDownload.h"
 #include "services/update/InstallFiles.h"
 #include "services/update/InstallScript.h"
@@ -290,7 +291,7 @@ private:
     // and why. No detail holds an address's user information.
     void fail(const InstallError& error)
     {
-        qCWarning(updateLog).noquote() << "install failed:" << error.kindName() << '-' << error.detail;
+        qCWarning(updateLog).noquote() << "install failed:" << error.kindName() << '-' << fmt::shownName(error.detail);
         finish(error);
     }
 

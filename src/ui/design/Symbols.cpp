@@ -1,5 +1,7 @@
 #include "ui/design/Symbols.h"
 
+#include "common/format/Formatting.h"
+
 #include <QLoggingCategory>
 #include <QSet>
 #include <algorithm>
@@ -115,7 +117,7 @@ void reportUnknown(QStringView name)
     const QString key = name.toString();
     if (!reported.contains(key)) {
         reported.insert(key);
-        qCWarning(symbolLog) << "no glyph for symbol" << key;
+        qCWarning(symbolLog).noquote() << "no glyph for symbol" << fmt::shownName(key);
     }
 }
 

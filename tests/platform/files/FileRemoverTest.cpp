@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -535,6 +536,50 @@ TEST_F(FileRemoverTest, AnItemThatStaysIsLoggedWithTheEntryAndWhy)
     EXPECT_TRUE(remover->removePermanently(tree.file("plain", 1)).gone);
     qInstallMessageHandler(previous);
     EXPECT_TRUE(warnings.isEmpty());
+}
+
+// A name cannot split or forge a log line, whatever writes it: the location
+// map judging a cache home, the remover failing on a file or stopping at a
+// mount point. Each name is written out as the screens show it, control and
+// direction characters in one visible notation.
+TEST_F(FileRemoverTest, NamesAreWrittenOutInLogLines)
+{
+    const QString forged = QStringLiteral("\nvelk.platform.%1: forged\u202E\t");
+    const QString shown = QStringLiteral("\\nvelk.platform.%1: forged<U+202E>\\t");
+    const QString home = tree.dir("home");
+    const QString cacheHome = tree.dir("home/Documents/a" + forged.arg("locations"));
+    const QString mountPoint = tree.dir("item/m" + forged.arg("removal"));
+    auto mount = ScopedMount::tmpfs(mountPoint);
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    ScopedEnv config("XDG_CONFIG_HOME", {}), data("XDG_DATA_HOME", {}), state("XDG_STATE_HOME", {});
+    const struct {
+        const char* category;
+        std::function<void()> run;
+        QString written;
+    } cases[] = {
+        {"velk.platform.locations", [&] { Locations::linuxProfile(home); },
+         home + "/Documents/a" + shown.arg("locations")},
+        {"velk.platform.removal", [&] { remover->removePermanently(tree.path("gone" + forged.arg("removal"))); },
+         tree.path("gone" + shown.arg("removal"))},
+        {"velk.platform.removal", [&] { remover->removePermanently(tree.path("item")); },
+         tree.path("item/m" + shown.arg("removal"))},
+    };
+    static QList<std::pair<QString, QString>> lines;  // category, text
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+        lines.append({QString::fromLatin1(context.category), text});
+    });
+    const QRegularExpression acting(QStringLiteral("[\\x{0}-\\x{1f}\\x{7f}-\\x{9f}\\x{200e}\\x{200f}\\x{2028}-\\x{202e}\\x{2066}-\\x{2069}]"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        lines.clear();
+        c.run();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].first, c.category);
+        EXPECT_TRUE(lines[0].second.contains(c.written)) << lines[0].second.toStdString();
+        EXPECT_FALSE(lines[0].second.contains(acting)) << lines[0].second.toStdString();
+    }
+    qInstallMessageHandler(previous);
 }
 
 // A disk that cannot change is the reason given: an item on a read-only

@@ -35,6 +35,16 @@ T.Slider {
     Accessible.onIncreaseAction: ButtonPress.act(root, () => root.increase())
     Accessible.onDecreaseAction: ButtonPress.act(root, () => root.decrease())
 
+    // Qt bounds a value that is not a number to `from` before it reaches
+    // onValueChanged, where it could not be told from a real one; so such a
+    // write (the accessibility interface passes one on) is taken here, before
+    // the slider sees it, and stands for the value already shown.
+    Behavior on value {
+        id: notANumber
+        enabled: typeof notANumber.targetValue !== "number" || isNaN(notANumber.targetValue)
+        PropertyAction { value: root.value }
+    }
+
     Component.onCompleted: made = true
     // The pointer and the keys change the value while pressed and report it
     // themselves; the owner's value arrives held within the range.

@@ -84,7 +84,7 @@ TEST_F(SettingsViewTest, EachSliderStepIsWrittenAtOnce)
 // Voice control and screen readers set a value through the accessibility
 // interface; it is chosen as a drag chooses it: on the nearest step within
 // 1…5, shown and written at once; one that lands on the value shown already
-// writes nothing.
+// writes nothing, and one that is not a number changes nothing.
 TEST_F(SettingsViewTest, AValueSetThroughTheAccessibilityInterfaceIsChosenAsADragChoosesIt)
 {
     ASSERT_TRUE(showSettings());
@@ -99,6 +99,7 @@ TEST_F(SettingsViewTest, AValueSetThroughTheAccessibilityInterfaceIsChosenAsADra
     };
     const Case cases[] = {
         {3.5, 3.5, "3.5s", true},    // on a step
+        {qQNaN(), 3.5, "3.5s", false},  // not a number: nothing changes
         {4.2, 4.0, "4.0s", true},    // off a step: the nearest below
         {1.8, 2.0, "2.0s", true},    // the nearest above
         {9.0, 5.0, "5.0s", true},    // above the range

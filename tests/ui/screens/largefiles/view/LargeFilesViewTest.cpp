@@ -13,6 +13,9 @@
 #include "ui/design/ThemeManager.h"
 #include "ui/models/DesktopActions.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+
 namespace velk::test {
 namespace {
 
@@ -178,6 +181,22 @@ TEST_F(LargeFilesViewTest, TheScopeSheetStartsTheScanAndTheListFollowsTheFilter)
     click("largeFiles.selectAll");
     EXPECT_EQ(vm.selectedCount(), 3);
     EXPECT_EQ(text("largeFiles.trash"), "Trash (3)");
+}
+
+// A size set through the accessibility interface is chosen on its step
+// within 10…500 MB, as a drag chooses it; one that is not a number changes
+// nothing.
+TEST_F(LargeFilesViewTest, AThresholdSetThroughTheAccessibilityInterfaceIsChosenOnItsStep)
+{
+    ASSERT_TRUE(showScreen());
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(find("largeFiles.threshold.slider"));
+    ASSERT_TRUE(reader && reader->valueInterface());
+    for (const auto& [set, chosen] : {std::pair{247.0, 250}, {qQNaN(), 250}, {900.0, 500}, {qQNaN(), 500}}) {
+        SCOPED_TRACE(set);
+        reader->valueInterface()->setCurrentValue(set);
+        EXPECT_EQ(vm.minSizeMB(), chosen);
+        EXPECT_EQ(text("largeFiles.threshold.label"), QStringLiteral("≥ %1 MB").arg(chosen));
+    }
 }
 
 TEST_F(LargeFilesViewTest, EveryWayOfClosingTheScopeSheetRemembersItsTicks)

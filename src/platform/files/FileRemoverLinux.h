@@ -115,8 +115,8 @@ core::UniqueFd openOrMakeFolder(int parent, const char* name);
 bool openTrashFolders(OpenedTrash& trash, RemovalResult& failed);
 
 // The Trash of the disk that holds the located item at `itemPath`, for an
-// item on another file system than the home Trash. The disk's top is the
-// mount point of the mount that shows the item (found in `mounts` by the
+// item on another file system or mount than the home Trash. The disk's top
+// is the mount point of the mount that shows the item (found in `mounts` by the
 // item's mount id); its Trash is `<top>/.Trash/<uid>` when `<top>/.Trash`
 // is a real folder with the sticky bit and that folder is, or can be made,
 // this user's own, else `<top>/.Trash-<uid>`, made private when missing.

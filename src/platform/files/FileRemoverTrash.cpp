@@ -132,13 +132,15 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
-// The home Trash below `dataHome`, made when missing, for an item on the
-// device `device`: empty when the data home is on another file system
-// (`failed` stays as it is) or when the Trash cannot be used (`failed` then
-// says why). A link in place of any of its folders means there is no usable
+// The home Trash below `dataHome`, made when missing, for an item in the
+// folder `itemFolder`: empty when the data home is on another file system or
+// mount, where no rename reaches (`failed` stays as it is), or when the
+// Trash cannot be used (`failed` then says why). A link in place of any of its folders means there is no usable
 // Trash, and nothing is made through it.
-std::optional<OpenedTrash> openHomeTrash(const QByteArray& dataHome, dev_t device, RemovalResult& failed)
+std::optional<OpenedTrash> openHomeTrash(const QByteArray& dataHome, const EntryAttributes& itemFolder,
+                                         RemovalResult& failed)
 {
+    const dev_t device = itemFolder.identity.device;
     const int madeError = makeFolders(dataHome);
     core::UniqueFd data(::open(dataHome.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat dataStat;
@@ -146,7 +148,10 @@ std::optional<OpenedTrash> openHomeTrash(const QByteArray& dataHome, dev_t devic
         failed = refused(dataHome.toStdString(), noTrash(madeError != 0 ? madeError : errno));
         return std::nullopt;
     }
-    if (dataStat.st_dev != device)
+    const auto dataAttributes = readAttributes(data.get(), "");
+    if (dataStat.st_dev != device
+        || (dataAttributes && dataAttributes->hasMountId && itemFolder.hasMountId
+            && dataAttributes->mountId != itemFolder.mountId))
         return std::nullopt;
     OpenedTrash trash;
     trash.path = dataHome.toStdString() + "/Trash";
@@ -209,12 +214,12 @@ RemovalResult moveToTrash(const RemovalTarget& target, const QByteArray& dataHom
         return refused(path, *refusal);
     if (dataHome.isEmpty())
         return refused(path, {RemovalReason::NoTrash, 0, QStringLiteral("no data folder to hold a Trash")});
-    // The home Trash takes what lies on its own file system; anything else
-    // goes to the Trash of the disk that holds it.
+    // The home Trash takes what lies on its own mount; anything else goes to
+    // the Trash of the disk (the mount) that holds it.
     const QByteArray itemPath = QByteArray::fromStdString(
         located->split.folder + (located->split.folder == "/" ? "" : "/") + located->split.name);
     RemovalResult noTrashFound;
-    auto trash = openHomeTrash(dataHome, located->item.identity.device, noTrashFound);
+    auto trash = openHomeTrash(dataHome, located->folderAttributes, noTrashFound);
     if (!trash && noTrashFound.failure.isEmpty())
         trash = openDiskTrash(*located, itemPath, locations::readMountTable(), noTrashFound);
     if (!trash)

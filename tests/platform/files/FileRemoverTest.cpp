@@ -428,6 +428,27 @@ TEST_F(FileRemoverTest, AnItemOnAnotherDiskGoesToThatDisksOwnTrash)
     }
 }
 
+// An item on the home Trash's file system but reached through another mount
+// (a bind mount of one of its folders), from where no rename reaches the
+// home Trash, goes to the Trash at the top of that mount.
+TEST_F(FileRemoverTest, AnItemBehindAnotherMountOfTheHomeTrashsDiskGoesToThatMountsTrash)
+{
+    auto disk = ScopedMount::tmpfs(tree.dir("disk"));
+    ASSERT_TRUE(disk.ok()) << disk.error();
+    TrashBelow data(tree.dir("disk/data"));
+    tree.file("disk/docs/report.txt", 12);
+    auto bound = ScopedMount::bind(tree.path("disk/docs"), tree.dir("bound"));
+    ASSERT_TRUE(bound.ok()) << bound.error();
+
+    const RemovalResult result = remover->moveToTrash(tree.path("bound/report.txt"));
+    EXPECT_TRUE(result.gone) << result.failure.toStdString();
+    const QString trash = tree.path("disk/docs/.Trash-" + QString::number(::geteuid()));
+    EXPECT_EQ(QFileInfo(trash + "/files/report.txt").size(), 12);
+    QFile record(trash + "/info/report.txt.trashinfo");
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(record.readAll().split('\n').value(1), "Path=report.txt");
+}
+
 // ---- Staying inside the selection ------------------------------------------
 
 // `mount --bind OUTSIDE ITEM/sub`: the same device, so only the mount id and

@@ -63,8 +63,8 @@ int main(int argc, char** argv)
         files += int(result.targets.size());
         bytes += result.size;
         if (clean && !result.targets.isEmpty() && item.icon != u"envelope") {
-            const int failures = cleaning::PrivacyFileSafety::clean(
-                result.targets, [&remover](const QString& path) { return remover->moveToTrash(path).gone; });
+            const int failures = int(cleaning::PrivacyFileSafety::clean(
+                result.targets, [&remover](const QString& path) { return remover->moveToTrash(path); }).size());
             failed += failures;
             trashed += int(result.targets.size()) - failures;
         }

@@ -38,11 +38,12 @@ public:
         std::lock_guard lock(m_mutex);
         m_partly.insert(path, part);
     }
-    // Fails only the trash move of `path`; its permanent removal succeeds.
-    void failTrashFor(const QString& path)
+    // Fails only the trash move of `path` (as a system error, EACCES, or
+    // for `reason`); its permanent removal succeeds.
+    void failTrashFor(const QString& path, platform::files::RemovalReason reason = platform::files::RemovalReason::SystemError)
     {
         std::lock_guard lock(m_mutex);
-        m_failingTrash.insert(path);
+        m_failingTrash.insert(path, reason);
     }
 
     platform::files::RemovalResult removePermanently(const platform::files::RemovalTarget& target) override
@@ -58,11 +59,14 @@ public:
     platform::files::RemovalResult moveToTrash(const platform::files::RemovalTarget& target) override
     {
         const QString path = QFile::decodeName(target.path);
-        if (isFailing(m_failingTrash, path)) {
-            std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        if (const auto failing = m_failingTrash.constFind(path); failing != m_failingTrash.constEnd()) {
             m_trashed.append(path);
-            return refusal();
+            return failing.value() == platform::files::RemovalReason::SystemError
+                ? refusal()
+                : platform::files::RemovalResult{false, 0, QStringLiteral("refused"), failing.value()};
         }
+        lock.unlock();
         return record(m_trashed, target, m_failing);
     }
 
@@ -86,12 +90,6 @@ private:
         return refused;
     }
 
-    bool isFailing(const QSet<QString>& set, const QString& path) const
-    {
-        std::lock_guard lock(m_mutex);
-        return set.contains(path);
-    }
-
     platform::files::RemovalResult record(QStringList& calls, const platform::files::RemovalTarget& target,
                                    const QSet<QString>& failing)
     {
@@ -108,7 +106,7 @@ private:
     std::shared_ptr<platform::files::FileRemover> m_real;
     mutable std::mutex m_mutex;
     QSet<QString> m_failing;
-    QSet<QString> m_failingTrash;
+    QHash<QString, platform::files::RemovalReason> m_failingTrash;
     QHash<QString, QString> m_partly;
     QStringList m_removed;
     QStringList m_trashed;

@@ -116,23 +116,29 @@ PrivacyFileSafety::ScanResult PrivacyFileSafety::scanLocations(const QStringList
     return scan(paths);
 }
 
-int PrivacyFileSafety::clean(const QStringList& targets, const std::function<bool(const QString&)>& trash)
+QList<RemovalFailure> PrivacyFileSafety::clean(const QStringList& targets,
+                                               const std::function<platform::files::RemovalResult(const QString&)>& trash)
 {
-    int failures = 0;
+    QList<RemovalFailure> failures;
     for (const QString& target : targets) {
         const char* refusal = nullptr;
         std::string error;
         const auto status = platform::files::entryStatus(QFile::encodeName(target));
+        const int statusError = errno;
         if (!status)
-            error = std::generic_category().message(errno);
+            error = std::generic_category().message(statusError);
         else if (status->kind != platform::files::EntryKind::File)
             refusal = "is no longer a regular file";
         else if (!platform::locations::isReachedWithoutLinks(target))
             refusal = "is reached through a link";
         if (!error.empty() || refusal)
             qCWarning(cleaningLog).noquote() << "not cleaned:" << fmt::shownName(target) << (refusal ? refusal : error.c_str());
-        if (!error.empty() || refusal || !trash(target))
-            ++failures;
+        if (!error.empty())
+            failures << RemovalFailure{target, platform::files::RemovalReason::SystemError, statusError};
+        else if (refusal)
+            failures << RemovalFailure{target, platform::files::RemovalReason::NotAsScanned, 0};
+        else if (const platform::files::RemovalResult result = trash(target); !result.gone)
+            failures << RemovalFailure::of(target, result);
     }
     return failures;
 }

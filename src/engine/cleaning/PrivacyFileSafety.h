@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/cleaning/RemovalFailure.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -45,8 +48,9 @@ public:
     static ScanResult scanLocations(const QStringList& locations, const platform::locations::Locations& map);
 
     // Hands each target that is still a regular file, not behind a link, to
-    // `trash`; returns how many could not be checked or trashed.
-    static int clean(const QStringList& targets, const std::function<bool(const QString&)>& trash);
+    // `trash`; returns those that could not be checked or trashed, with why.
+    static QList<RemovalFailure> clean(const QStringList& targets,
+                                       const std::function<platform::files::RemovalResult(const QString&)>& trash);
 };
 
 } // namespace velk::cleaning

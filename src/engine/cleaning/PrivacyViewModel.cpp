@@ -151,29 +151,34 @@ void PrivacyViewModel::clean()
     const std::shared_ptr<platform::files::FileRemover> remover = platform::core::service<platform::files::FileRemover>();
     platform::core::Executor* executor = platform::core::service<platform::core::Executor>().get();
     executor->run(platform::core::Priority::UserInitiated, [self, executor, remover, items = cleanableItems()] {
-        int failures = 0;
+        QList<RemovalFailure> failures;
         for (const PrivacyItem& item : items) {
-            failures += PrivacyFileSafety::clean(item.scannedTargets,
-                                                 [&remover](const QString& path) { return remover->moveToTrash(path).gone; });
+            failures << PrivacyFileSafety::clean(item.scannedTargets,
+                                                 [&remover](const QString& path) { return remover->moveToTrash(path); });
         }
         executor->toMain(self, [self, failures] { self->finishClean(failures); });
     });
 }
 
-void PrivacyViewModel::finishClean(int failures)
+void PrivacyViewModel::finishClean(const QList<RemovalFailure>& failures)
 {
-    setFailureCount(failures);
+    setFailures(failures);
     setIsCleaning(false);
     scan();
 }
 
 // ---- Published flags ------------------------------------------------------
 
-void PrivacyViewModel::setFailureCount(int count)
+void PrivacyViewModel::clearFailures()
 {
-    if (m_failureCount == count)
+    setFailures({});
+}
+
+void PrivacyViewModel::setFailures(const QList<RemovalFailure>& failures)
+{
+    if (m_failures == failures)
         return;
-    m_failureCount = count;
+    m_failures = failures;
     emit failureCountChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/cleaning/PrivacyItem.h"
 #include "engine/cleaning/PrivacyListModel.h"
+#include "engine/cleaning/RemovalFailure.h"
 
 #include <QObject>
 
@@ -16,9 +17,9 @@ class PrivacyViewModel : public QObject {
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
     Q_PROPERTY(bool hasScanned READ hasScanned NOTIFY hasScannedChanged)
-    // Files the last clean could not move to the Trash; the screen sets 0
-    // once it has shown them.
-    Q_PROPERTY(int failureCount READ failureCount WRITE setFailureCount NOTIFY failureCountChanged)
+    // Files the last clean could not move to the Trash (failures() tells
+    // why); the screen clears them once it has shown them.
+    Q_PROPERTY(int failureCount READ failureCount NOTIFY failureCountChanged)
     Q_PROPERTY(qint64 totalFoundSize READ totalFoundSize NOTIFY summaryChanged)
     Q_PROPERTY(QString totalFoundSizeFormatted READ totalFoundSizeFormatted NOTIFY summaryChanged)
     Q_PROPERTY(bool canClean READ canClean NOTIFY summaryChanged)
@@ -34,8 +35,9 @@ public:
     bool isScanning() const { return m_isScanning; }
     bool isCleaning() const { return m_isCleaning; }
     bool hasScanned() const { return m_hasScanned; }
-    int failureCount() const { return m_failureCount; }
-    void setFailureCount(int count);
+    int failureCount() const { return int(m_failures.size()); }
+    const QList<RemovalFailure>& failures() const { return m_failures; }
+    void clearFailures();
 
     qint64 totalFoundSize() const;
     QString totalFoundSizeFormatted() const;
@@ -64,7 +66,8 @@ signals:
 
 private:
     void finishScan(QList<PrivacyItem> scanned);
-    void finishClean(int failures);
+    void finishClean(const QList<RemovalFailure>& failures);
+    void setFailures(const QList<RemovalFailure>& failures);
     void setIsScanning(bool value);
     void setIsCleaning(bool value);
     void setHasScanned(bool value);
@@ -74,7 +77,7 @@ private:
     bool m_isScanning = false;
     bool m_isCleaning = false;
     bool m_hasScanned = false;
-    int m_failureCount = 0;
+    QList<RemovalFailure> m_failures;
 };
 
 } // namespace velk::cleaning

@@ -78,10 +78,11 @@ public:
     // (a partial removal). An item of the user's Trash takes the Trash's
     // record of it along.
     virtual RemovalResult removePermanently(const RemovalTarget& target) = 0;
-    // Moves the target into the user's Trash, writing its record. It never
-    // falls back to removing: when it cannot be moved (another device, no
-    // usable Trash, a mount point inside, an item already in the Trash) it
-    // stays where it is. The move is whole or nothing, so freedBytes is 0
+    // Moves the target into the user's Trash on its own file system,
+    // writing its record: the home Trash, or the Trash of the disk that
+    // holds it. It never falls back to removing: when it cannot be moved (no
+    // usable Trash on its disk, a mount point inside, an item already in the
+    // Trash) it stays where it is. The move is whole or nothing, so freedBytes is 0
     // unless it moved, and then counts what removing it would free: every
     // regular file moved, hidden ones and package contents included, once,
     // when all its links moved.

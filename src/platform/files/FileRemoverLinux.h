@@ -14,6 +14,7 @@
 
 namespace velk::platform::locations {
 class Locations;
+struct Mount;
 }
 
 // Building blocks of the Linux file remover.
@@ -81,13 +82,49 @@ std::int64_t bytesFreedByUnlinking(const EntryAttributes& entry);
 RemovalResult removeTree(const RemovalTarget& target, const KeptFolders& kept = {});
 
 // Moves the target into the Trash below `dataHome` (the freedesktop home
-// trash, `<dataHome>/Trash`), writing its record first (see FileRemover).
+// trash, `<dataHome>/Trash`) when it lies on that file system, else into
+// its own disk's Trash (openDiskTrash, over the mount table as it is then),
+// writing its record first (see FileRemover).
 // A folder holding a mount point, or that cannot be opened to be looked
 // through, stays where it is. Bytes are counted as removing the item would
 // free them. `beforeMove`, when given, is called after the item was
 // measured and before it is moved (tests swap the item there).
 RemovalResult moveToTrash(const RemovalTarget& target, const QByteArray& dataHome, const KeptFolders& kept = {},
                           const std::function<void()>& beforeMove = {});
+
+// A Trash opened for a move: its folder with the `files` and `info` folders
+// inside, and where the paths its records hold start.
+struct OpenedTrash {
+    std::string path; // the Trash folder, for messages
+    core::UniqueFd folder;
+    core::UniqueFd files;
+    core::UniqueFd info;
+    // Empty for the home Trash, whose records hold absolute paths; the top
+    // of the disk for a disk's own Trash, whose records hold the path below
+    // that top.
+    QByteArray top;
+};
+
+// Opens the folder `name` below the folder open at `parent`, making it
+// private (0700) when missing; a link in its place counts as no folder.
+core::UniqueFd openOrMakeFolder(int parent, const char* name);
+
+// Opens, making them when missing, the `files` and `info` folders of the
+// Trash whose folder is open. False when one cannot be used; `failed` then
+// says which and why.
+bool openTrashFolders(OpenedTrash& trash, RemovalResult& failed);
+
+// The Trash of the disk that holds the located item at `itemPath`, for an
+// item on another file system or mount than the home Trash. The disk's top
+// is the mount point of the mount that shows the item (found in `mounts` by the
+// item's mount id); its Trash is `<top>/.Trash/<uid>` when `<top>/.Trash`
+// is a real folder with the sticky bit and that folder is, or can be made,
+// this user's own, else `<top>/.Trash-<uid>`, made private when missing.
+// Neither is used through a link, when another user owns it or when it lies
+// on another mount; a kernel pseudo file system has none. Empty when none
+// can be used; `failed` then says why.
+std::optional<OpenedTrash> openDiskTrash(const LocatedItem& located, const QByteArray& itemPath,
+                                         const std::vector<locations::Mount>& mounts, RemovalResult& failed);
 
 // Removes the record the Trash keeps of `path` when `path` lies directly in
 // the Trash's files folder and the location map pairs that folder with an

@@ -3,6 +3,7 @@
 #include "platform/files/DirectoryWalker.h"
 #include "platform/locations/CanonicalPath.h"
 #include "platform/locations/Locations.h"
+#include "platform/locations/MountTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,16 +21,6 @@
 namespace velk::platform::files::removal {
 namespace {
 
-// Opens (making it, private, when missing) the folder `name` below `parent`;
-// a link in its place counts as no folder at all.
-core::UniqueFd openOrMakeFolder(int parent, const char* name)
-{
-    core::UniqueFd folder(::openat(parent, name, kOpenFolderFlags));
-    if (!folder.isOpen() && errno == ENOENT && ::mkdirat(parent, name, 0700) == 0)
-        folder.reset(::openat(parent, name, kOpenFolderFlags));
-    return folder;
-}
-
 // Makes the absolute folder `path` and whichever of its parents are
 // missing, private to this user as the data home's are. Returns 0, or the
 // error of the first folder that could not be made (a full disk says so
@@ -46,9 +37,12 @@ int makeFolders(const QByteArray& path)
 }
 
 // The record of `path` as the trash keeps it: every byte of the path but the
-// unreserved ones and "/" written as "%XX", so that no name can break it.
-QByteArray trashRecord(const QByteArray& path)
+// unreserved ones and "/" written as "%XX", so that no name can break it. A
+// disk's own Trash records the path below the disk's top `top`.
+QByteArray trashRecord(QByteArray path, const QByteArray& top)
 {
+    if (!top.isEmpty())
+        path = path.mid(top == "/" ? 1 : top.size() + 1);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -138,7 +132,75 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
+// The home Trash below `dataHome`, made when missing, for an item in the
+// folder `itemFolder`: empty when the data home is on another file system or
+// mount, where no rename reaches (`failed` stays as it is), or when the
+// Trash cannot be used (`failed` then says why). A link in place of any of its folders means there is no usable
+// Trash, and nothing is made through it.
+std::optional<OpenedTrash> openHomeTrash(const QByteArray& dataHome, const EntryAttributes& itemFolder,
+                                         RemovalResult& failed)
+{
+    const dev_t device = itemFolder.identity.device;
+    const int madeError = makeFolders(dataHome);
+    core::UniqueFd data(::open(dataHome.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat dataStat;
+    if (!data.isOpen() || ::fstat(data.get(), &dataStat) != 0) {
+        failed = refused(dataHome.toStdString(), noTrash(madeError != 0 ? madeError : errno));
+        return std::nullopt;
+    }
+    const auto dataAttributes = readAttributes(data.get(), "");
+    if (dataStat.st_dev != device
+        || (dataAttributes && dataAttributes->hasMountId && itemFolder.hasMountId
+            && dataAttributes->mountId != itemFolder.mountId))
+        return std::nullopt;
+    OpenedTrash trash;
+    trash.path = dataHome.toStdString() + "/Trash";
+    trash.folder = openOrMakeFolder(data.get(), "Trash");
+    if (!trash.folder.isOpen()) {
+        failed = refused(trash.path, noTrash(errno));
+        return std::nullopt;
+    }
+    if (!openTrashFolders(trash, failed))
+        return std::nullopt;
+    // Moving renames; it never copies, so the trash must be on the item's
+    // own file system.
+    struct stat filesStat;
+    if (::fstat(trash.files.get(), &filesStat) != 0) {
+        failed = refused(trash.path + "/files", noTrash(errno));
+        return std::nullopt;
+    }
+    if (filesStat.st_dev != device) {
+        failed = refused(trash.path + "/files", {RemovalReason::NoTrash, 0,
+                                                 QStringLiteral("the Trash's files folder is on another file system")});
+        return std::nullopt;
+    }
+    return trash;
+}
+
 } // namespace
+
+core::UniqueFd openOrMakeFolder(int parent, const char* name)
+{
+    core::UniqueFd folder(::openat(parent, name, kOpenFolderFlags));
+    if (!folder.isOpen() && errno == ENOENT && ::mkdirat(parent, name, 0700) == 0)
+        folder.reset(::openat(parent, name, kOpenFolderFlags));
+    return folder;
+}
+
+bool openTrashFolders(OpenedTrash& trash, RemovalResult& failed)
+{
+    trash.files = openOrMakeFolder(trash.folder.get(), "files");
+    if (!trash.files.isOpen()) {
+        failed = refused(trash.path + "/files", noTrash(errno));
+        return false;
+    }
+    trash.info = openOrMakeFolder(trash.folder.get(), "info");
+    if (!trash.info.isOpen()) {
+        failed = refused(trash.path + "/info", noTrash(errno));
+        return false;
+    }
+    return true;
+}
 
 RemovalResult moveToTrash(const RemovalTarget& target, const QByteArray& dataHome, const KeptFolders& kept,
                           const std::function<void()>& beforeMove)
@@ -152,39 +214,25 @@ RemovalResult moveToTrash(const RemovalTarget& target, const QByteArray& dataHom
         return refused(path, *refusal);
     if (dataHome.isEmpty())
         return refused(path, {RemovalReason::NoTrash, 0, QStringLiteral("no data folder to hold a Trash")});
-    // The home trash; a link in place of any of its folders means there is
-    // no usable trash, and nothing is made through it.
-    const std::string trashPath = dataHome.toStdString() + "/Trash";
-    const int madeError = makeFolders(dataHome);
-    core::UniqueFd data(::open(dataHome.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!data.isOpen())
-        return refused(dataHome.toStdString(), noTrash(madeError != 0 ? madeError : errno));
-    core::UniqueFd trash = openOrMakeFolder(data.get(), "Trash");
-    if (!trash.isOpen())
-        return refused(trashPath, noTrash(errno));
-    core::UniqueFd files = openOrMakeFolder(trash.get(), "files");
-    if (!files.isOpen())
-        return refused(trashPath + "/files", noTrash(errno));
-    core::UniqueFd info = openOrMakeFolder(trash.get(), "info");
-    if (!info.isOpen())
-        return refused(trashPath + "/info", noTrash(errno));
+    // The home Trash takes what lies on its own mount; anything else goes to
+    // the Trash of the disk (the mount) that holds it.
+    const QByteArray itemPath = QByteArray::fromStdString(
+        located->split.folder + (located->split.folder == "/" ? "" : "/") + located->split.name);
+    RemovalResult noTrashFound;
+    auto trash = openHomeTrash(dataHome, located->folderAttributes, noTrashFound);
+    if (!trash && noTrashFound.failure.isEmpty())
+        trash = openDiskTrash(*located, itemPath, locations::readMountTable(), noTrashFound);
+    if (!trash)
+        return noTrashFound;
     // Trashing what the Trash holds would nest it under a new name and
     // orphan its record; it is deleted from there instead.
-    const auto trashAttributes = readAttributes(trash.get(), "");
+    const auto trashAttributes = readAttributes(trash->folder.get(), "");
     if (!trashAttributes)
-        return refused(trashPath, noTrash(errno));
+        return refused(trash->path, noTrash(errno));
     if (located->item.identity == trashAttributes->identity
         || liesWithin(located->folder.get(), trashAttributes->identity))
         return refused(path, {RemovalReason::AlreadyInTrash, 0,
                            QStringLiteral("already in the Trash; only deleting removes it from there")});
-    // Moving renames; it never copies, so the trash must be on the item's
-    // own file system.
-    struct stat filesStat;
-    if (::fstat(files.get(), &filesStat) != 0)
-        return refused(trashPath + "/files", noTrash(errno));
-    if (filesStat.st_dev != located->item.identity.device)
-        return refused(path, {RemovalReason::NoTrash, 0,
-                           QStringLiteral("on another file system than the Trash (%1)").arg(QFile::decodeName(dataHome))});
 
     // The item is held open until it has moved, so that its inode number
     // cannot pass to another object meanwhile: the entry found in the Trash
@@ -209,41 +257,41 @@ RemovalResult moveToTrash(const RemovalTarget& target, const QByteArray& dataHom
     }
     if (beforeMove)
         beforeMove();
-    const QByteArray record = trashRecord(target.path);
+    const QByteArray record = trashRecord(itemPath, trash->top);
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         const std::string candidate = trashName(name, attempt);
         const std::string recordName = candidate + ".trashinfo";
         // The record is made first, exclusively: it reserves the name.
-        core::UniqueFd recordFile(::openat(info.get(), recordName.c_str(),
+        core::UniqueFd recordFile(::openat(trash->info.get(), recordName.c_str(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!recordFile.isOpen()) {
             if (errno == EEXIST)
                 continue;
-            return refused(trashPath + "/info/" + recordName, systemRefusal(errno));
+            return refused(trash->path + "/info/" + recordName, systemRefusal(errno));
         }
         const bool written = writeAll(recordFile.get(), record);
         const int writeError = errno;
         recordFile.close();
         if (written
-            && ::renameat2(located->folder.get(), name.c_str(), files.get(), candidate.c_str(), RENAME_NOREPLACE) == 0) {
-            const auto moved = readAttributes(files.get(), candidate.c_str());
+            && ::renameat2(located->folder.get(), name.c_str(), trash->files.get(), candidate.c_str(), RENAME_NOREPLACE) == 0) {
+            const auto moved = readAttributes(trash->files.get(), candidate.c_str());
             if (moved && moved->identity == located->item.identity)
                 return {true, bytes};
             // Another item took the name after this one was measured: it
             // goes back where it was, with no record left of it.
-            if (::renameat2(files.get(), candidate.c_str(), located->folder.get(), name.c_str(), RENAME_NOREPLACE) != 0)
+            if (::renameat2(trash->files.get(), candidate.c_str(), located->folder.get(), name.c_str(), RENAME_NOREPLACE) != 0)
                 return refused(path, {RemovalReason::NotAsScanned, 0,
                                    QStringLiteral("another item took its name while it was measured and could not "
                                                   "be put back: it is in the Trash as %1")
                                        .arg(QFile::decodeName(QByteArray::fromStdString(candidate)))});
-            ::unlinkat(info.get(), recordName.c_str(), 0);
+            ::unlinkat(trash->info.get(), recordName.c_str(), 0);
             return refused(path, {RemovalReason::NotAsScanned, 0,
                                QStringLiteral("another item took its name while it was measured; it was put back")});
         }
         const int error = errno;
-        ::unlinkat(info.get(), recordName.c_str(), 0);
+        ::unlinkat(trash->info.get(), recordName.c_str(), 0);
         if (!written)
-            return refused(trashPath + "/info/" + recordName, systemRefusal(writeError));
+            return refused(trash->path + "/info/" + recordName, systemRefusal(writeError));
         if (error != EEXIST)
             return refused(path, systemRefusal(error));
     }

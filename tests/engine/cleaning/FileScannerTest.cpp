@@ -115,17 +115,20 @@ TEST(FileScanner, RemovalCountsWhatWentAwayAndNeverRemovesWhatCouldNotBeTrashed)
     EXPECT_EQ(FileScanner::shared().deleteItems({}), 0);
 }
 
-// With the Trash on another file system the move fails, and the item stays
-// where it is with every byte.
+// With no Trash that can be used on the item's own disk (a file stands
+// where it would be) and the home Trash on another, the move fails, and the
+// item stays where it is with every byte.
 TEST(FileScanner, MoveToTrashThatFailsLeavesTheItemInPlace)
 {
     TempTree tree;
     auto otherDevice = ScopedMount::tmpfs(tree.dir("data"));
-    ASSERT_TRUE(otherDevice.ok()) << otherDevice.error();
+    auto itemDevice = ScopedMount::tmpfs(tree.dir("disk"));
+    ASSERT_TRUE(otherDevice.ok() && itemDevice.ok()) << otherDevice.error() << itemDevice.error();
     ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(tree.path("data")));
     ScopedService<Locations> locations(Locations::linuxProfile(tree.dir("home")));
     ScopedService<FileRemover> remover(FileRemover::createDefault());
-    const QString item = tree.file("docs/report.txt", 300);
+    tree.file("disk/.Trash-" + QString::number(::geteuid()));
+    const QString item = tree.file("disk/docs/report.txt", 300);
     EXPECT_EQ(FileScanner::shared().moveToTrash({fileItem(item, 300)}), 0);
     EXPECT_EQ(QFileInfo(item).size(), 300);
 }

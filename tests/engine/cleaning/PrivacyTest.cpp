@@ -182,13 +182,19 @@ TEST_F(PrivacyTest, CleanChecksEachTargetAgainAndCountsFailures)
     QFile::remove(becameFolder);
     QDir().mkpath(becameFolder);
     QStringList trashed;
-    const int failures = PrivacyFileSafety::clean({kept, gone, becameLink, becameFolder}, [&](const QString& p) {
+    using platform::files::RemovalReason;
+    const auto failures = PrivacyFileSafety::clean({kept, gone, becameLink, becameFolder}, [&](const QString& p) {
         trashed << p;
-        return true;
+        return platform::files::RemovalResult{true};
     });
-    EXPECT_EQ(failures, 3);
+    EXPECT_EQ(failures, (QList<RemovalFailure>{{gone, RemovalReason::SystemError, ENOENT},
+                                               {becameLink, RemovalReason::NotAsScanned, 0},
+                                               {becameFolder, RemovalReason::NotAsScanned, 0}}));
     EXPECT_EQ(trashed, QStringList{kept});
-    EXPECT_EQ(PrivacyFileSafety::clean({kept, kept}, [](const QString&) { return false; }), 2);
+    platform::files::RemovalResult noTrash;
+    noTrash.reason = RemovalReason::NoTrash;
+    EXPECT_EQ(PrivacyFileSafety::clean({kept}, [&](const QString&) { return noTrash; }),
+              (QList<RemovalFailure>{{kept, RemovalReason::NoTrash, 0}}));
 }
 
 TEST_F(PrivacyTest, TargetThatResolvesToAProtectedPlaceFailsItsScanOrIsNone)
@@ -267,7 +273,9 @@ TEST_F(PrivacyTest, LinuxBrowserCachesLieBelowTheCacheHomesRealPath)
         const QString real = platform::locations::SafeFolders::realPath(cacheFile);
         EXPECT_EQ(scanned.targets, c.found ? QStringList{real} : QStringList{});
         QStringList trashed;
-        EXPECT_EQ(PrivacyFileSafety::clean(scanned.targets, [&](const QString& target) { return trashed << target, true; }), 0);
+        EXPECT_TRUE(PrivacyFileSafety::clean(scanned.targets, [&](const QString& target) {
+                        return trashed << target, platform::files::RemovalResult{true};
+                    }).isEmpty());
         EXPECT_EQ(trashed, scanned.targets);
     }
 }
@@ -297,7 +305,9 @@ TEST_F(PrivacyTest, LinuxHistoryAndRecentItemsLieBelowTheHomesRealPath)
             EXPECT_EQ(scanned.targets, QStringList{file});
             EXPECT_EQ(scanned.size, size);
             QStringList trashed;
-            EXPECT_EQ(PrivacyFileSafety::clean(scanned.targets, [&](const QString& target) { return trashed << target, true; }), 0);
+            EXPECT_TRUE(PrivacyFileSafety::clean(scanned.targets, [&](const QString& target) {
+                            return trashed << target, platform::files::RemovalResult{true};
+                        }).isEmpty());
             EXPECT_EQ(trashed, scanned.targets);
         }
         if (layout == velk::test::HomeLayout::LinkToAnotherDisk) {

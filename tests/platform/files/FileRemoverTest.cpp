@@ -7,6 +7,7 @@
 #include "support/ScopedEnv.h"
 #include "support/DeepChain.h"
 #include "support/FakeUser.h"
+#include "support/LoopDisk.h"
 #include "support/SystemFixtures.h"
 #include "support/TempTree.h"
 
@@ -19,10 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -311,22 +314,141 @@ TEST_F(FileRemoverTest, MovesToTheHomeTrashCreatingItWhenMissing)
     }
 }
 
-// When the trash lies on another device than the item, moving fails and the
-// item stays where it was: nothing is copied, nothing removed.
+// When no Trash can be used on the item's own disk (a file stands where its
+// Trash would be), the item stays where it was: nothing is copied into the
+// home Trash on another device, nothing removed.
 TEST_F(FileRemoverTest, NeverCopiesIntoATrashOnAnotherDevice)
 {
     auto otherDevice = ScopedMount::tmpfs(tree.dir("other"));
-    ASSERT_TRUE(otherDevice.ok()) << otherDevice.error();
+    auto itemDevice = ScopedMount::tmpfs(tree.dir("disk"));
+    ASSERT_TRUE(otherDevice.ok() && itemDevice.ok()) << otherDevice.error() << itemDevice.error();
     ScopedEnv home("HOME", QFile::encodeName(tree.root()));
     TrashBelow data(tree.path("other"));
-    const QString item = tree.file("docs/report.txt", 12);
+    tree.file("disk/.Trash-" + QString::number(::geteuid()));
+    const QString item = tree.file("disk/docs/report.txt", 12);
 
-    EXPECT_FALSE(remover->moveToTrash(item).gone);
+    const RemovalResult result = remover->moveToTrash(item);
+    EXPECT_EQ(std::pair(result.gone, result.reason), std::pair(false, RemovalReason::NoTrash));
     EXPECT_TRUE(QFileInfo(item).isFile());
     EXPECT_FALSE(exists(tree.path("other/Trash/files/report.txt")));
     EXPECT_FALSE(exists(tree.path("other/Trash/info/report.txt.trashinfo")));
 }
 
+// An item on another disk than the home Trash's goes to that disk's own
+// Trash, its record holding its path below the disk's top: to
+// `<top>/.Trash/<uid>` when `<top>/.Trash` is a real, sticky folder where
+// the user's folder can be made, else to a private `<top>/.Trash-<uid>`. A
+// Trash that is a link or another user's is none; where none can be used
+// (a top the user cannot write, a read-only disk) the item stays, with why.
+TEST_F(FileRemoverTest, AnItemOnAnotherDiskGoesToThatDisksOwnTrash)
+{
+    using Prepare = std::function<void(const QByteArray& top, const QByteArray& uid)>;
+    struct Case {
+        const char* name;
+        Prepare prepare;
+        bool unprivileged;
+        const char* trash; // where the item goes below the top, "%1" for the uid; null: it stays
+        RemovalReason reason = RemovalReason::None;
+        int error = 0;
+    };
+    const auto folder = [](const QByteArray& path, mode_t mode, uid_t owner = 0) {
+        ::mkdir(path.constData(), mode);
+        ::chmod(path.constData(), mode);
+        ::chown(path.constData(), owner, owner);
+    };
+    const Case cases[] = {
+        {"a disk without a Trash", {}, false, ".Trash-%1"},
+        {"a shared sticky .Trash", [&](auto& top, auto&) { folder(top + "/.Trash", 01777); }, false, ".Trash/%1"},
+        {"a shared .Trash that is a link",
+         [&](auto& top, auto&) {
+             folder(top + "/shared", 01777);
+             ::symlink("shared", (top + "/.Trash").constData());
+         },
+         false, ".Trash-%1"},
+        {"a shared .Trash without the sticky bit", [&](auto& top, auto&) { folder(top + "/.Trash", 0777); }, false,
+         ".Trash-%1"},
+        {"a shared .Trash where the user's folder cannot be made",
+         [&](auto& top, auto&) {
+             folder(top + "/.Trash", 01755);
+             ::chmod(top.constData(), 0777);
+         },
+         true, ".Trash-%1"},
+        {"a .Trash-<uid> that is a link",
+         [&](auto& top, auto& uid) {
+             folder(top + "/shared", 0700);
+             ::symlink("shared", (top + "/.Trash-" + uid).constData());
+         },
+         false, nullptr, RemovalReason::NoTrash, ENOTDIR},
+        {"a .Trash-<uid> of another user", [&](auto& top, auto& uid) { folder(top + "/.Trash-" + uid, 0700, 1234); },
+         false, nullptr, RemovalReason::NoTrash},
+        {"a top the user cannot write", {}, true, nullptr, RemovalReason::NoTrash, EACCES},
+        {"a read-only disk",
+         [](auto& top, auto&) { ::mount(nullptr, top.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr); }, false,
+         nullptr, RemovalReason::FolderForbids, EROFS},
+    };
+    openToEveryone(outside.root());
+    TrashBelow data(outside.dir("data"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree disk;
+        openToEveryone(disk.root());
+        const QString top = disk.dir("top");
+        velk::test::LoopDisk loop(disk.path("image"), top);
+        ASSERT_TRUE(loop.ok()) << loop.error();
+        const uid_t uid = c.unprivileged ? 65534 : ::geteuid();
+        const QString item = disk.file("top/docs/report one.txt", 12);
+        ::chown(QFile::encodeName(top + "/docs").constData(), uid, uid);
+        if (c.prepare)
+            c.prepare(QFile::encodeName(top), QByteArray::number(uid));
+
+        RemovalResult result;
+        if (c.unprivileged) {
+            velk::test::UnprivilegedThread unprivileged;
+            ASSERT_TRUE(unprivileged.ok());
+            result = remover->moveToTrash(item);
+        } else {
+            result = remover->moveToTrash(item);
+        }
+        EXPECT_EQ(std::tuple(result.gone, result.reason, result.error), std::tuple(c.trash != nullptr, c.reason, c.error))
+            << result.failure.toStdString();
+        EXPECT_EQ(exists(item), !c.trash);
+        for (const QString other : {".Trash/%1", ".Trash-%1", "shared/%1"}) {
+            if (other != c.trash)
+                EXPECT_FALSE(exists(top + '/' + other.arg(uid) + "/files/report one.txt")) << other.toStdString();
+        }
+        if (!c.trash)
+            continue;
+        const QString trash = top + '/' + QString::fromLatin1(c.trash).arg(uid);
+        struct stat trashStat {};
+        ::lstat(QFile::encodeName(trash).constData(), &trashStat);
+        EXPECT_EQ(std::pair(trashStat.st_uid, trashStat.st_mode), std::pair(uid, mode_t(S_IFDIR | 0700)));
+        EXPECT_EQ(QFileInfo(trash + "/files/report one.txt").size(), 12);
+        QFile record(trash + "/info/report one.txt.trashinfo");
+        ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+        EXPECT_EQ(record.readAll().split('\n').value(1), "Path=docs/report%20one.txt");
+    }
+}
+
+// An item on the home Trash's file system but reached through another mount
+// (a bind mount of one of its folders), from where no rename reaches the
+// home Trash, goes to the Trash at the top of that mount.
+TEST_F(FileRemoverTest, AnItemBehindAnotherMountOfTheHomeTrashsDiskGoesToThatMountsTrash)
+{
+    auto disk = ScopedMount::tmpfs(tree.dir("disk"));
+    ASSERT_TRUE(disk.ok()) << disk.error();
+    TrashBelow data(tree.dir("disk/data"));
+    tree.file("disk/docs/report.txt", 12);
+    auto bound = ScopedMount::bind(tree.path("disk/docs"), tree.dir("bound"));
+    ASSERT_TRUE(bound.ok()) << bound.error();
+
+    const RemovalResult result = remover->moveToTrash(tree.path("bound/report.txt"));
+    EXPECT_TRUE(result.gone) << result.failure.toStdString();
+    const QString trash = tree.path("disk/docs/.Trash-" + QString::number(::geteuid()));
+    EXPECT_EQ(QFileInfo(trash + "/files/report.txt").size(), 12);
+    QFile record(trash + "/info/report.txt.trashinfo");
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(record.readAll().split('\n').value(1), "Path=report.txt");
+}
 
 // ---- Staying inside the selection ------------------------------------------
 

@@ -76,7 +76,7 @@ void PrivacyScreen::selectNone()
 void PrivacyScreen::clearFailures()
 {
     if (m_viewModel)
-        m_viewModel->setFailureCount(0);
+        m_viewModel->clearFailures();
 }
 
 } // namespace velk::screens

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/cleaning/PrivacyViewModel.h"
+#include "ui/models/RemovalWords.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,9 @@ class PrivacyScreen : public QObject {
     Q_PROPERTY(velk::cleaning::PrivacyViewModel* viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     // The last clean's failures once its rescan has ended; 0 otherwise.
     Q_PROPERTY(int reportedFailures READ reportedFailures NOTIFY reportedFailuresChanged)
+    // The reported files, each with why it stayed (removalwords::failureLines).
+    Q_PROPERTY(QString failureLines READ failureLines NOTIFY reportedFailuresChanged)
+    Q_PROPERTY(QString failureLinesEnglish READ failureLinesEnglish NOTIFY reportedFailuresChanged)
     // The view model's byte sums as numbers QML can format.
     Q_PROPERTY(double totalFoundSize READ totalFoundSize NOTIFY sizesChanged)
     Q_PROPERTY(double selectedSize READ selectedSize NOTIFY sizesChanged)
@@ -29,6 +33,8 @@ public:
     cleaning::PrivacyViewModel* viewModel() const { return m_viewModel; }
     void setViewModel(cleaning::PrivacyViewModel* viewModel);
     int reportedFailures() const { return m_reported; }
+    QString failureLines() const { return failureText().zh; }
+    QString failureLinesEnglish() const { return failureText().en; }
     double totalFoundSize() const { return m_viewModel ? double(m_viewModel->totalFoundSize()) : 0.0; }
     double selectedSize() const { return m_viewModel ? double(m_viewModel->selectedSize()) : 0.0; }
 
@@ -49,6 +55,11 @@ private:
     void cleaningChanged();
     void scanningChanged();
     void update();
+    models::WordPair failureText() const
+    {
+        return m_viewModel && m_reported > 0 ? models::removalwords::failureLines(m_viewModel->failures())
+                                             : models::WordPair{};
+    }
 
     QPointer<cleaning::PrivacyViewModel> m_viewModel;
     bool m_awaitingRescan = false;

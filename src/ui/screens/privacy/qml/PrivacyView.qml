@@ -121,9 +121,10 @@ Item {
         presented: screenState.reportedFailures > 0
         title: Lang.t("部分文件未能清理", "Some Files Could Not Be Cleaned")
         message: Lang.t("未成功清理 " + Format.decimal(screenState.reportedFailures)
-                        + " 个文件。已重新扫描，请检查访问权限或文件是否正在使用。",
+                        + " 个文件。已重新扫描，请检查访问权限或文件是否正在使用。\n\n" + screenState.failureLines,
                         Format.decimal(screenState.reportedFailures)
-                        + " files could not be cleaned. Results were refreshed; check access permissions or whether files are in use.")
+                        + " files could not be cleaned. Results were refreshed; check access permissions or whether files are in use.\n\n"
+                        + screenState.failureLinesEnglish)
         onClosed: screenState.clearFailures()
 
         AlertButton {

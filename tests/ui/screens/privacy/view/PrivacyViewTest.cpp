@@ -189,7 +189,7 @@ TEST_F(PrivacyViewTest, FilesThatCannotBeMovedAreReportedOnceTheRescanHasEnded)
     auto remover = std::make_shared<FakeFileRemover>();
     const platform::core::ScopedService<platform::files::FileRemover> removerService(remover);
     remover->failTrashFor(chromeCache);
-    remover->failTrashFor(chromeCache2);
+    remover->failTrashFor(chromeCache2, platform::files::RemovalReason::NoTrash);
     showScreen();
     scan();
     press("privacy.all");
@@ -204,8 +204,13 @@ TEST_F(PrivacyViewTest, FilesThatCannotBeMovedAreReportedOnceTheRescanHasEnded)
     executor->runAll();
     settle();
     EXPECT_EQ(alertTitle(), "Some Files Could Not Be Cleaned");
-    EXPECT_EQ(text("alert.message"), "2 files could not be cleaned. Results were refreshed; check access permissions "
-                                     "or whether files are in use.");
+    // Each file is named with why it stayed, in the order they were met.
+    const QStringList lines = text("alert.message").split(u'\n');
+    EXPECT_EQ(lines.mid(0, 2), QStringList({"2 files could not be cleaned. Results were refreshed; check access "
+                                            "permissions or whether files are in use.", ""}));
+    EXPECT_EQ(QSet<QString>(lines.begin() + 2, lines.end()),
+              QSet<QString>({"\u2068" + chromeCache + "\u2069: permission denied",
+                             "\u2068" + chromeCache2 + "\u2069: no usable Trash on its disk"}));
     pressAlert("OK");
     settle();
     EXPECT_EQ(vm.failureCount(), 0);

@@ -1,0 +1,128 @@
+#include "platform/files/FileRemoverLinux.h"
+
+#include "platform/locations/MountTable.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+namespace velk::platform::files::removal {
+namespace {
+
+// The top of the mount that holds the folder open at `folder` (the mount
+// `mountId`): the folder itself or the one above it that is the mount's
+// root, and how many folders up it lies. Empty when it cannot be told.
+struct MountTop {
+    core::UniqueFd fd;
+    int depth = 0;
+};
+std::optional<MountTop> mountTopOf(int folder, std::uint64_t mountId)
+{
+    core::UniqueFd current(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    // A path has at most PATH_MAX / 2 components.
+    for (int depth = 0; current.isOpen() && depth <= PATH_MAX / 2; ++depth) {
+        const auto here = readAttributes(current.get(), "");
+        if (!here || !here->hasMountId || here->mountId != mountId)
+            return std::nullopt;
+        if (here->isMountRoot)
+            return MountTop{std::move(current), depth};
+        core::UniqueFd parent(::openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const auto above = parent.isOpen() ? readAttributes(parent.get(), "") : std::nullopt;
+        if (!above || above->identity == here->identity)
+            return std::nullopt;
+        if (!above->hasMountId || above->mountId != mountId)
+            return MountTop{std::move(current), depth};
+        current = std::move(parent);
+    }
+    return std::nullopt;
+}
+
+// The folder open at `fd` is a folder of this user's on the mount
+// `mountId`.
+bool isOwnFolderOnMount(int fd, std::uint64_t mountId)
+{
+    struct stat st;
+    const auto attributes = readAttributes(fd, "");
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && attributes
+        && attributes->hasMountId && attributes->mountId == mountId;
+}
+
+RemovalResult noDiskTrash(std::string_view where, const QString& why, int error = 0)
+{
+    return refused(where, {RemovalReason::NoTrash, error, why});
+}
+
+} // namespace
+
+std::optional<OpenedTrash> openDiskTrash(const LocatedItem& located, const QByteArray& itemPath,
+                                         const std::vector<locations::Mount>& mounts, RemovalResult& failed)
+{
+    const std::string path = itemPath.toStdString();
+    const EntryAttributes& folder = located.folderAttributes;
+    const auto mount = std::find_if(mounts.begin(), mounts.end(), [&](const locations::Mount& m) {
+        return folder.hasMountId && m.id == folder.mountId;
+    });
+    if (mount == mounts.end()) {
+        failed = noDiskTrash(path, QStringLiteral("the disk that holds it is not in the mount table"));
+        return std::nullopt;
+    }
+    if (isOnPseudoFileSystem(located.folder.get())) {
+        failed = noDiskTrash(path, QStringLiteral("on a %1 file system, which keeps no Trash").arg(mount->fsType));
+        return std::nullopt;
+    }
+    // The path below the disk's top must name as many folders as lie
+    // between the item and the top it was reached from.
+    const QByteArray& top = mount->nativePath;
+    const qsizetype skipped = top == "/" ? 1 : top.size() + 1;
+    const auto mountTop = mountTopOf(located.folder.get(), folder.mountId);
+    if (!mountTop || (top != "/" && !itemPath.startsWith(top + '/'))
+        || itemPath.mid(skipped).count('/') != mountTop->depth) {
+        failed = noDiskTrash(path, QStringLiteral("the top of the disk that holds it cannot be found"));
+        return std::nullopt;
+    }
+
+    OpenedTrash trash;
+    trash.top = top;
+    const std::string topPath = top == "/" ? std::string() : top.toStdString();
+    const std::string uid = std::to_string(::geteuid());
+    // The shared Trash of the disk, when its owner made one: a real, sticky
+    // folder holding a folder of this user's.
+    const core::UniqueFd shared(::openat(mountTop->fd.get(), ".Trash", kOpenFolderFlags));
+    struct stat sharedStat;
+    if (shared.isOpen() && ::fstat(shared.get(), &sharedStat) == 0 && (sharedStat.st_mode & S_ISVTX)) {
+        trash.folder = openOrMakeFolder(shared.get(), uid.c_str());
+        if (trash.folder.isOpen() && isOwnFolderOnMount(trash.folder.get(), folder.mountId))
+            trash.path = topPath + "/.Trash/" + uid;
+        else
+            trash.folder.close();
+    }
+    if (!trash.folder.isOpen()) {
+        const std::string name = ".Trash-" + uid;
+        trash.path = topPath + '/' + name;
+        trash.folder = openOrMakeFolder(mountTop->fd.get(), name.c_str());
+        if (!trash.folder.isOpen()) {
+            const int error = errno;
+            failed = noDiskTrash(trash.path,
+                                 QStringLiteral("no Trash can be made on the disk that holds %1: %2")
+                                     .arg(QFile::decodeName(itemPath), errorText(error)),
+                                 error);
+            return std::nullopt;
+        }
+        if (!isOwnFolderOnMount(trash.folder.get(), folder.mountId)) {
+            failed = noDiskTrash(trash.path, QStringLiteral("not a Trash folder of this user's on the disk that holds %1")
+                                                 .arg(QFile::decodeName(itemPath)));
+            return std::nullopt;
+        }
+    }
+    if (!openTrashFolders(trash, failed))
+        return std::nullopt;
+    return trash;
+}
+
+} // namespace velk::platform::files::removal

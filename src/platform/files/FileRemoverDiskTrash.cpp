@@ -1,7 +1,5 @@
 #include "platform/files/FileRemoverLinux.h"
 
-#include "platform/locations/MountTable.h"
-
 #include <QFile>
 
 #include <fcntl.h>
@@ -60,29 +58,23 @@ RemovalResult noDiskTrash(std::string_view where, const QString& why, int error 
 
 } // namespace
 
-std::optional<OpenedTrash> openDiskTrash(const LocatedItem& located, const QByteArray& itemPath,
-                                         const std::vector<locations::Mount>& mounts, RemovalResult& failed)
+std::optional<OpenedTrash> openDiskTrash(const LocatedItem& located, const QByteArray& itemPath, RemovalResult& failed)
 {
     const std::string path = itemPath.toStdString();
     const EntryAttributes& folder = located.folderAttributes;
-    const auto mount = std::find_if(mounts.begin(), mounts.end(), [&](const locations::Mount& m) {
-        return folder.hasMountId && m.id == folder.mountId;
-    });
-    if (mount == mounts.end()) {
-        failed = noDiskTrash(path, QStringLiteral("the disk that holds it is not in the mount table"));
-        return std::nullopt;
-    }
     if (isOnPseudoFileSystem(located.folder.get())) {
-        failed = noDiskTrash(path, QStringLiteral("on a %1 file system, which keeps no Trash").arg(mount->fsType));
+        failed = noDiskTrash(path, QStringLiteral("on a kernel pseudo file system, which keeps no Trash"));
         return std::nullopt;
     }
-    // The path below the disk's top must name as many folders as lie
-    // between the item and the top it was reached from.
-    const QByteArray& top = mount->nativePath;
-    const qsizetype skipped = top == "/" ? 1 : top.size() + 1;
-    const auto mountTop = mountTopOf(located.folder.get(), folder.mountId);
-    if (!mountTop || (top != "/" && !itemPath.startsWith(top + '/'))
-        || itemPath.mid(skipped).count('/') != mountTop->depth) {
+    // The disk's top is the item's folder with as many folders taken off as
+    // lie between it and the top of its mount; the path, reached without
+    // links, names them one by one.
+    const auto mountTop = folder.hasMountId ? mountTopOf(located.folder.get(), folder.mountId) : std::nullopt;
+    QByteArray top = itemPath.left(std::max<qsizetype>(itemPath.lastIndexOf('/'), 1));
+    for (int up = 0; mountTop && up < mountTop->depth && top != "/"; ++up)
+        top = top.left(std::max<qsizetype>(top.lastIndexOf('/'), 1));
+    if (!mountTop || !itemPath.startsWith('/')
+        || itemPath.mid(top == "/" ? 1 : top.size() + 1).count('/') != mountTop->depth) {
         failed = noDiskTrash(path, QStringLiteral("the top of the disk that holds it cannot be found"));
         return std::nullopt;
     }

@@ -14,7 +14,6 @@
 
 namespace velk::platform::locations {
 class Locations;
-struct Mount;
 }
 
 // Building blocks of the Linux file remover.
@@ -83,7 +82,7 @@ RemovalResult removeTree(const RemovalTarget& target, const KeptFolders& kept = 
 
 // Moves the target into the Trash below `dataHome` (the freedesktop home
 // trash, `<dataHome>/Trash`) when it lies on that file system, else into
-// its own disk's Trash (openDiskTrash, over the mount table as it is then),
+// its own disk's Trash (openDiskTrash),
 // writing its record first (see FileRemover).
 // A folder holding a mount point, or that cannot be opened to be looked
 // through, stays where it is. Bytes are counted as removing the item would
@@ -116,15 +115,14 @@ bool openTrashFolders(OpenedTrash& trash, RemovalResult& failed);
 
 // The Trash of the disk that holds the located item at `itemPath`, for an
 // item on another file system or mount than the home Trash. The disk's top
-// is the mount point of the mount that shows the item (found in `mounts` by the
-// item's mount id); its Trash is `<top>/.Trash/<uid>` when `<top>/.Trash`
+// is the top of the mount that holds the item, found by walking up from the
+// item's folder while the mount id stays the same; its Trash is `<top>/.Trash/<uid>` when `<top>/.Trash`
 // is a real folder with the sticky bit and that folder is, or can be made,
 // this user's own, else `<top>/.Trash-<uid>`, made private when missing.
 // Neither is used through a link, when another user owns it or when it lies
 // on another mount; a kernel pseudo file system has none. Empty when none
 // can be used; `failed` then says why.
-std::optional<OpenedTrash> openDiskTrash(const LocatedItem& located, const QByteArray& itemPath,
-                                         const std::vector<locations::Mount>& mounts, RemovalResult& failed);
+std::optional<OpenedTrash> openDiskTrash(const LocatedItem& located, const QByteArray& itemPath, RemovalResult& failed);
 
 // Removes the record the Trash keeps of `path` when `path` lies directly in
 // the Trash's files folder and the location map pairs that folder with an

@@ -3,7 +3,6 @@
 #include "platform/files/DirectoryWalker.h"
 #include "platform/locations/CanonicalPath.h"
 #include "platform/locations/Locations.h"
-#include "platform/locations/MountTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,7 +220,7 @@ RemovalResult moveToTrash(const RemovalTarget& target, const QByteArray& dataHom
     RemovalResult noTrashFound;
     auto trash = openHomeTrash(dataHome, located->folderAttributes, noTrashFound);
     if (!trash && noTrashFound.failure.isEmpty())
-        trash = openDiskTrash(*located, itemPath, locations::readMountTable(), noTrashFound);
+        trash = openDiskTrash(*located, itemPath, noTrashFound);
     if (!trash)
         return noTrashFound;
     // Trashing what the Trash holds would nest it under a new name and

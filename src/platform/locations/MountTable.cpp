@@ -115,7 +115,6 @@ bool isAtOrBelowBytes(const QByteArray& inner, const QByteArray& outer)
     return inner == outer || (inner.startsWith(outer) && inner.at(outer.size()) == '/');
 }
 
-
 std::string_view view(const QByteArray& bytes)
 {
     return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));

@@ -413,8 +413,9 @@ TEST_F(FileRemoverTest, AnItemOnAnotherDiskGoesToThatDisksOwnTrash)
             << result.failure.toStdString();
         EXPECT_EQ(exists(item), !c.trash);
         for (const QString other : {".Trash/%1", ".Trash-%1", "shared/%1"}) {
-            if (other != c.trash)
+            if (other != c.trash) {
                 EXPECT_FALSE(exists(top + '/' + other.arg(uid) + "/files/report one.txt")) << other.toStdString();
+            }
         }
         if (!c.trash)
             continue;

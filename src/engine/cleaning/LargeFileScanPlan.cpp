@@ -126,9 +126,10 @@ QStringList outermostRoots(const QStringList& roots)
     QStringList cleaned;
     for (const QString& root : roots) {
         const QString clean = lp::cleanAbsolute(root);
-        const QString real = clean.isEmpty() ? QString() : platform::locations::canonicalPath(clean);
-        if (!clean.isEmpty())
-            cleaned << (real.isEmpty() ? clean : real);
+        if (clean.isEmpty())
+            continue;
+        const QString real = platform::locations::canonicalPath(clean);
+        cleaned << (real.isEmpty() ? clean : real);
     }
     std::stable_sort(cleaned.begin(), cleaned.end(),
                      [](const QString& a, const QString& b) { return a.size() < b.size(); });

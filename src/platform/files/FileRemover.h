@@ -82,10 +82,10 @@ public:
     // writing its record: the home Trash, or the Trash of the disk that
     // holds it. It never falls back to removing: when it cannot be moved (no
     // usable Trash on its disk, a mount point inside, an item already in the
-    // Trash) it stays where it is. The move is whole or nothing, so freedBytes is 0
-    // unless it moved, and then counts what removing it would free: every
-    // regular file moved, hidden ones and package contents included, once,
-    // when all its links moved.
+    // Trash) it stays where it is. The move is whole or nothing, so
+    // freedBytes is 0 unless it moved, and then counts what removing it would
+    // free: every regular file moved, hidden ones and package contents
+    // included, once, when all its links moved.
     virtual RemovalResult moveToTrash(const RemovalTarget& target) = 0;
 
     static std::shared_ptr<FileRemover> createDefault();

@@ -82,8 +82,8 @@ RemovalResult removeTree(const RemovalTarget& target, const KeptFolders& kept = 
 
 // Moves the target into the Trash below `dataHome` (the freedesktop home
 // trash, `<dataHome>/Trash`) when it lies on that file system, else into
-// its own disk's Trash (openDiskTrash),
-// writing its record first (see FileRemover).
+// its own disk's Trash (openDiskTrash), writing its record first (see
+// FileRemover).
 // A folder holding a mount point, or that cannot be opened to be looked
 // through, stays where it is. Bytes are counted as removing the item would
 // free them. `beforeMove`, when given, is called after the item was
@@ -116,9 +116,10 @@ bool openTrashFolders(OpenedTrash& trash, RemovalResult& failed);
 // The Trash of the disk that holds the located item at `itemPath`, for an
 // item on another file system or mount than the home Trash. The disk's top
 // is the top of the mount that holds the item, found by walking up from the
-// item's folder while the mount id stays the same; its Trash is `<top>/.Trash/<uid>` when `<top>/.Trash`
-// is a real folder with the sticky bit and that folder is, or can be made,
-// this user's own, else `<top>/.Trash-<uid>`, made private when missing.
+// item's folder while the mount id stays the same. Its Trash is
+// `<top>/.Trash/<uid>` when `<top>/.Trash` is a real folder with the sticky
+// bit and that folder is, or can be made, this user's own, else
+// `<top>/.Trash-<uid>`, made private when missing.
 // Neither is used through a link, when another user owns it or when it lies
 // on another mount; a kernel pseudo file system has none. Empty when none
 // can be used; `failed` then says why.

@@ -134,8 +134,9 @@ bool writeAll(int fd, const QByteArray& data)
 // The home Trash below `dataHome`, made when missing, for an item in the
 // folder `itemFolder`: empty when the data home is on another file system or
 // mount, where no rename reaches (`failed` stays as it is), or when the
-// Trash cannot be used (`failed` then says why). A link in place of any of its folders means there is no usable
-// Trash, and nothing is made through it.
+// Trash cannot be used (`failed` then says why). A link in place of any of
+// its folders means there is no usable Trash, and nothing is made through
+// it.
 std::optional<OpenedTrash> openHomeTrash(const QByteArray& dataHome, const EntryAttributes& itemFolder,
                                          RemovalResult& failed)
 {

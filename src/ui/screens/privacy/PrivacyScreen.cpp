@@ -52,6 +52,7 @@ void PrivacyScreen::update()
     if (reported == m_reported)
         return;
     m_reported = reported;
+    m_failureText = reported > 0 ? models::removalwords::failureLines(vm->failures()) : models::WordPair{};
     emit reportedFailuresChanged();
 }
 

@@ -33,8 +33,8 @@ public:
     cleaning::PrivacyViewModel* viewModel() const { return m_viewModel; }
     void setViewModel(cleaning::PrivacyViewModel* viewModel);
     int reportedFailures() const { return m_reported; }
-    QString failureLines() const { return failureText().zh; }
-    QString failureLinesEnglish() const { return failureText().en; }
+    QString failureLines() const { return m_failureText.zh; }
+    QString failureLinesEnglish() const { return m_failureText.en; }
     double totalFoundSize() const { return m_viewModel ? double(m_viewModel->totalFoundSize()) : 0.0; }
     double selectedSize() const { return m_viewModel ? double(m_viewModel->selectedSize()) : 0.0; }
 
@@ -55,15 +55,11 @@ private:
     void cleaningChanged();
     void scanningChanged();
     void update();
-    models::WordPair failureText() const
-    {
-        return m_viewModel && m_reported > 0 ? models::removalwords::failureLines(m_viewModel->failures())
-                                             : models::WordPair{};
-    }
 
     QPointer<cleaning::PrivacyViewModel> m_viewModel;
     bool m_awaitingRescan = false;
     int m_reported = 0;
+    models::WordPair m_failureText;  // of the reported failures
 };
 
 } // namespace velk::screens

@@ -10,15 +10,23 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace velk::test {
 
 // A folder made below a system area for one test (the suite runs as root in
 // CI), with that area's folder made too when it is missing; both go
-// afterwards, and nothing else there is touched.
+// afterwards, and nothing else there is touched. Tests run side by side in
+// several processes, so one area is used by one test at a time (a lock file
+// per area in the temporary folder): the test that made a missing area is
+// then the one that removes it.
 class SystemAreaFolder {
 public:
     explicit SystemAreaFolder(const QString& area)
         : m_area(area)
+        , m_lock(lockFor(area))
         , m_madeArea(!QDir(area).exists() && QDir().mkpath(area))
         , m_dir(std::make_unique<QTemporaryDir>(area + "/velk-test-XXXXXX"))
     {
@@ -28,15 +36,30 @@ public:
         m_dir.reset();
         if (m_madeArea)
             QDir().rmdir(m_area);
+        if (m_lock >= 0)
+            ::close(m_lock);
     }
     SystemAreaFolder(const SystemAreaFolder&) = delete;
     SystemAreaFolder& operator=(const SystemAreaFolder&) = delete;
 
-    bool isValid() const { return m_dir->isValid(); }
+    bool isValid() const { return m_lock >= 0 && m_dir->isValid(); }
     QString path() const { return m_dir->path(); }
 
 private:
+    // Waits until no other test uses `area`; the descriptor holding the lock.
+    static int lockFor(const QString& area)
+    {
+        const QString name = QDir::tempPath() + "/velk-test-area" + QString(area).replace(u'/', u'-') + ".lock";
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 && ::flock(fd, LOCK_EX) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
     QString m_area;
+    int m_lock;
     bool m_madeArea;
     std::unique_ptr<QTemporaryDir> m_dir;
 };

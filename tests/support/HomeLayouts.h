@@ -30,9 +30,12 @@ public:
         , m_madeArea(!QDir(area).exists() && QDir().mkpath(area))
         , m_dir(std::make_unique<QTemporaryDir>(area + "/velk-test-XXXXXX"))
     {
+        m_dir->setAutoRemove(false);
     }
     ~SystemAreaFolder()
     {
+        if (m_dir->isValid())
+            removeNativeTree(QFile::encodeName(m_dir->path()));
         m_dir.reset();
         if (m_madeArea)
             QDir().rmdir(m_area);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/NativeTree.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -8,10 +10,18 @@
 
 namespace velk::test {
 
-// A temporary folder that tests build fixture trees in; removed afterwards.
+// A temporary folder that tests build fixture trees in; removed afterwards,
+// names that are not UTF-8 included.
 class TempTree {
 public:
-    TempTree() : m_dir(QDir::tempPath() + "/velk-test-XXXXXX") {}
+    TempTree() : m_dir(QDir::tempPath() + "/velk-test-XXXXXX") { m_dir.setAutoRemove(false); }
+    ~TempTree()
+    {
+        if (m_dir.isValid())
+            removeNativeTree(QFile::encodeName(m_dir.path()));
+    }
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
 
     bool isValid() const { return m_dir.isValid(); }
     QString root() const { return m_dir.path(); }

@@ -29,7 +29,7 @@ QList<ListedChild> listChildren(const QByteArray& folder, bool everything)
         child.isFolder = entry.kind == platform::files::EntryKind::Directory;
         child.size = child.isFolder ? 0 : entry.size;
         if (entry.modifiedMs)
-            child.modificationDate = QDateTime::fromMSecsSinceEpoch(*entry.modifiedMs);
+            child.modificationDate = QDateTime::fromMSecsSinceEpoch(*entry.modifiedMs, Qt::UTC);
         children.append(std::move(child));
         return platform::files::WalkAction::Continue;
     });

@@ -238,7 +238,7 @@ FileItem foundFile(const platform::files::WalkEntry& entry)
 {
     std::optional<QDateTime> date;
     if (entry.modifiedMs)
-        date = QDateTime::fromMSecsSinceEpoch(*entry.modifiedMs);
+        date = QDateTime::fromMSecsSinceEpoch(*entry.modifiedMs, Qt::UTC);
     const QByteArray nativePath(entry.nativePath.data(), static_cast<qsizetype>(entry.nativePath.size()));
     return FileItem::scanned(nativePath, platform::files::scannedIdentity(entry), entry.size, date, FileItem::ItemType::File);
 }

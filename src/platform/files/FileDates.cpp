@@ -1,5 +1,7 @@
 #include "platform/files/FileDates.h"
 
+#include "platform/files/FileIdentity.h"
+
 #include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +16,7 @@ std::optional<QDateTime> statxTime(const QString& path, unsigned mask)
         || (sx.stx_mask & mask) == 0)
         return std::nullopt;
     const struct statx_timestamp& t = mask == STATX_BTIME ? sx.stx_btime : sx.stx_mtime;
-    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(FileTime{t.tv_sec, t.tv_nsec}.milliseconds(), Qt::UTC);
 }
 
 } // namespace

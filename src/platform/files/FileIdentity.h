@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace velk::platform::files {
@@ -23,6 +24,22 @@ struct FileTime {
     std::uint32_t nanoseconds = 0;
 
     bool operator==(const FileTime&) const = default;
+
+    // The moment in milliseconds since the epoch. Some file systems (tmpfs,
+    // btrfs) keep any date they are given, and an unpacked archive can set
+    // one hundreds of millions of years away: a date that milliseconds
+    // cannot hold is the latest or earliest they can.
+    std::int64_t milliseconds() const
+    {
+        constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+        constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+        const std::int64_t wholeMs = nanoseconds / 1000000;
+        if (seconds > (kMax - wholeMs) / 1000)
+            return kMax;
+        if (seconds < kMin / 1000)
+            return kMin;
+        return seconds * 1000 + wholeMs;
+    }
 };
 
 // What a scan saw of an entry, to know it again before acting on it. An

@@ -62,8 +62,8 @@ std::optional<EntryAttributes> readAttributes(int folderFd, const char* name)
     a.kind = kindFromMode(st.stx_mode);
     a.size = a.kind == EntryKind::Directory ? 0 : static_cast<std::int64_t>(st.stx_size);
     if (st.stx_mask & STATX_MTIME) {
-        a.modifiedMs = std::int64_t(st.stx_mtime.tv_sec) * 1000 + st.stx_mtime.tv_nsec / 1000000;
         a.modified = FileTime{st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec};
+        a.modifiedMs = a.modified->milliseconds();
     }
     if (st.stx_mask & STATX_CTIME)
         a.changed = FileTime{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec};

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +135,43 @@ TEST(FileScanner, MoveToTrashThatFailsLeavesTheItemInPlace)
     const QString item = tree.file("disk/docs/report.txt", 300);
     EXPECT_EQ(FileScanner::shared().moveToTrash({fileItem(item, 300)}), 0);
     EXPECT_EQ(QFileInfo(item).size(), 300);
+}
+
+// tmpfs keeps any date it is given, and an unpacked archive can set one
+// hundreds of millions of years away: such a file is listed with the
+// latest or earliest date milliseconds hold, and trashed or deleted as any
+// other.
+TEST(FileScanner, FilesDatedBeyondWhatMillisecondsHoldAreListedAndRemoved)
+{
+    constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kEarliest = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* name;
+        std::int64_t seconds;
+        std::int64_t listedMs;
+    };
+    for (const bool trash : {false, true}) {
+        for (const Case& c : {Case{"far future", kLatest, kLatest}, Case{"far past", kEarliest, kEarliest},
+                              Case{"latest whole millisecond", kLatest / 1000, kLatest / 1000 * 1000}}) {
+            SCOPED_TRACE(std::string(c.name) + (trash ? ", trashed" : ", deleted"));
+            TempTree tree;
+            auto disk = ScopedMount::tmpfs(tree.dir("disk"));
+            ASSERT_TRUE(disk.ok()) << disk.error();
+            ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(tree.path("data")));
+            ScopedService<Locations> locations(Locations::linuxProfile(tree.dir("home")));
+            ScopedService<FileRemover> remover(FileRemover::createDefault());
+            const QByteArray item = QFile::encodeName(tree.file("disk/dated.bin", 300));
+            const struct timespec dates[2] = {{c.seconds, 0}, {c.seconds, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, item.constData(), dates, 0), 0) << std::strerror(errno);
+
+            const QList<FileItem> listed = FileScanner::shared().scanDirectory(tree.path("disk"), false);
+            ASSERT_EQ(names(listed), QStringList{"dated.bin"});
+            ASSERT_TRUE(listed[0].modificationDate);
+            EXPECT_EQ(listed[0].modificationDate->toMSecsSinceEpoch(), c.listedMs);
+            EXPECT_EQ(trash ? FileScanner::shared().moveToTrash(listed) : FileScanner::shared().deleteItems(listed), 300);
+            EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(item)));
+        }
+    }
 }
 
 // A name that is not UTF-8 shows as U+FFFD; removing the item found must act

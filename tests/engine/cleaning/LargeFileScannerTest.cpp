@@ -7,6 +7,7 @@
 #include "support/SystemFixtures.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <cstdio>
+#include <limits>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -223,21 +226,48 @@ TEST(LargeFileScannerTest, MountsShowingWhatAnotherMountShowsAreNotWalked)
 
 TEST(LargeFileScannerTest, FoundFilesKeepTheirNativeNameAndIdentity)
 {
-    LargeFileTree tree;
+    auto tree = std::make_optional<LargeFileTree>();
     ScanHarness harness;
-    const QByteArray folder = QFile::encodeName(tree.dir("Users/me/odd"));
+    const QByteArray folder = QFile::encodeName(tree->dir("Users/me/odd"));
     const QByteArray bytes = folder + "/report" + QByteArray(1, char(0xff)) + ".bin";
     const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, kMin), 0);
     ::close(fd);
-    const QList<FileItem> found = harness.scan({tree.home()});
+    const QList<FileItem> found = harness.scan({tree->home()});
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].fileSystemPath(), bytes);
     struct stat st;
     ASSERT_EQ(::stat(bytes.constData(), &st), 0);
     ASSERT_TRUE(found[0].identity);
     EXPECT_EQ(found[0].identity->object.inode, static_cast<std::uint64_t>(st.st_ino));
+    // The test's own tree goes whole, the name that is not UTF-8 included.
+    const QByteArray root = QFile::encodeName(QFileInfo(tree->root()).path());
+    tree.reset();
+    EXPECT_NE(::lstat(root.constData(), &st), 0) << root.constData() << " was left behind";
+}
+
+// tmpfs keeps any date it is given: a file dated further off than
+// milliseconds hold is found with the latest or earliest date they can.
+TEST(LargeFileScannerTest, FilesDatedBeyondWhatMillisecondsHoldAreFound)
+{
+    LargeFileTree tree;
+    ScanHarness harness;
+    const QString ram = tree.dir("Volumes/Ram");
+    const auto ramMount = velk::test::ScopedMount::tmpfs(ram);
+    ASSERT_TRUE(ramMount.ok()) << ramMount.error();
+    constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kEarliest = std::numeric_limits<std::int64_t>::min();
+    for (const auto& [name, seconds] : {std::pair{"future.bin", kLatest}, std::pair{"past.bin", kEarliest}}) {
+        const QByteArray path = QFile::encodeName(tree.file(QStringLiteral("Volumes/Ram/") + name, kMin));
+        const struct timespec dates[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), dates, 0), 0);
+    }
+    const QList<FileItem> found = harness.scan({ram});
+    ASSERT_EQ(pathsOf(found), (QStringList{ram + "/future.bin", ram + "/past.bin"}));
+    ASSERT_TRUE(found[0].modificationDate && found[1].modificationDate);
+    EXPECT_EQ(found[0].modificationDate->toMSecsSinceEpoch(), kLatest);
+    EXPECT_EQ(found[1].modificationDate->toMSecsSinceEpoch(), kEarliest);
 }
 
 TEST(LargeFileScannerTest, ProgressCoversEveryUnitAndNoRootsMeansNoCall)

@@ -1,4 +1,5 @@
 #include "platform/files/DirectoryWalker.h"
+#include "platform/files/FileDates.h"
 #include "support/DeepChain.h"
 #include "support/DescriptorLimit.h"
 #include "support/SystemFixtures.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <limits>
+#include <string>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -322,6 +326,37 @@ TEST(DirectoryWalker, NamesThatAreNotUtf8KeepTheirBytes)
     EXPECT_EQ(native, (QList<QByteArray>{folder, folder + "/report\xfe"}));
     ::unlink(folder + "/report\xfe");
     ::rmdir(folder);
+}
+
+// tmpfs keeps any date it is given: one further off than milliseconds hold
+// reads as the latest or earliest they can, in the walk and in a file's
+// dates alike.
+TEST(DirectoryWalker, DatesBeyondWhatMillisecondsHoldAreClamped)
+{
+    constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kEarliest = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        std::int64_t seconds;
+        long nanoseconds;
+        std::int64_t milliseconds;
+    };
+    TempTree tree;
+    auto disk = ScopedMount::tmpfs(tree.root());
+    ASSERT_TRUE(disk.ok()) << disk.error();
+    const QString file = tree.file("dated.bin", 1);
+    for (const Case& c : {Case{kLatest, 999'999'999, kLatest}, Case{kEarliest, 0, kEarliest},
+                          Case{kLatest / 1000, 807'000'000, kLatest}, Case{kLatest / 1000 + 1, 0, kLatest},
+                          Case{kEarliest / 1000, 0, kEarliest / 1000 * 1000}, Case{-1, 500'000'000, -500}}) {
+        SCOPED_TRACE(std::to_string(c.seconds) + "s " + std::to_string(c.nanoseconds) + "ns");
+        const struct timespec dates[2] = {{c.seconds, c.nanoseconds}, {c.seconds, c.nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), dates, 0), 0) << std::strerror(errno);
+        const QMap<QString, WalkEntry> seen = walkAll(tree);
+        ASSERT_TRUE(seen.contains("dated.bin") && seen["dated.bin"].modifiedMs);
+        EXPECT_EQ(*seen["dated.bin"].modifiedMs, c.milliseconds);
+        const auto date = modificationDate(file);
+        ASSERT_TRUE(date);
+        EXPECT_EQ(date->toMSecsSinceEpoch(), c.milliseconds);
+    }
 }
 
 TEST(DirectoryWalker, RootOnAKernelPseudoFileSystemYieldsNothing)

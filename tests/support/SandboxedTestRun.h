@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace velk::test {
 
 // Runs every test of the executable with a Qt application object of type
@@ -22,6 +24,11 @@ int runSandboxedTests(int argc, char** argv, const char* applicationName)
     qputenv("XDG_CONFIG_HOME", sandbox + "/config");
     qputenv("XDG_CACHE_HOME", sandbox + "/cache");
     qputenv("XDG_DATA_HOME", sandbox + "/data");
+    // Qt makes a runtime folder of its own in the temporary folder when the
+    // variable is unset, and leaves it there.
+    const QByteArray runtime = sandbox + "/runtime";
+    ::mkdir(runtime.constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", runtime);
     QCoreApplication::setOrganizationName("VelkTest");
     QCoreApplication::setApplicationName(applicationName);
     testing::InitGoogleTest(&argc, argv);

@@ -13,14 +13,16 @@
 namespace velk::platform::files::removal {
 namespace {
 
-// The top of the mount that holds the folder open at `folder` (the mount
-// `mountId`): the folder itself or the one above it that is the mount's
-// root, and how many folders up it lies. Empty when it cannot be told.
-struct MountTop {
+// The top of the disk that holds the folder open at `folder` (on the mount
+// `mountId`): the folder itself or the one above it where the walk up meets
+// another mount or another device (a btrfs subvolume has a device of its
+// own inside one mount, and no rename crosses into it), and how many
+// folders up it lies. Empty when it cannot be told.
+struct DiskTop {
     core::UniqueFd fd;
     int depth = 0;
 };
-std::optional<MountTop> mountTopOf(int folder, std::uint64_t mountId)
+std::optional<DiskTop> diskTopOf(int folder, std::uint64_t mountId)
 {
     core::UniqueFd current(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
     // A path has at most PATH_MAX / 2 components.
@@ -29,26 +31,26 @@ std::optional<MountTop> mountTopOf(int folder, std::uint64_t mountId)
         if (!here || !here->hasMountId || here->mountId != mountId)
             return std::nullopt;
         if (here->isMountRoot)
-            return MountTop{std::move(current), depth};
+            return DiskTop{std::move(current), depth};
         core::UniqueFd parent(::openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         const auto above = parent.isOpen() ? readAttributes(parent.get(), "") : std::nullopt;
         if (!above || above->identity == here->identity)
             return std::nullopt;
-        if (!above->hasMountId || above->mountId != mountId)
-            return MountTop{std::move(current), depth};
+        if (!above->hasMountId || above->mountId != mountId || above->identity.device != here->identity.device)
+            return DiskTop{std::move(current), depth};
         current = std::move(parent);
     }
     return std::nullopt;
 }
 
-// The folder open at `fd` is a folder of this user's on the mount
-// `mountId`.
-bool isOwnFolderOnMount(int fd, std::uint64_t mountId)
+// The folder open at `fd` is a folder on the item's own disk: the mount and
+// the device of the item's folder `itemFolder`, where a rename reaches.
+bool isOnItemsDisk(int fd, const EntryAttributes& itemFolder)
 {
     struct stat st;
     const auto attributes = readAttributes(fd, "");
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && attributes
-        && attributes->hasMountId && attributes->mountId == mountId;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == itemFolder.identity.device && attributes
+        && attributes->hasMountId && attributes->mountId == itemFolder.mountId;
 }
 
 RemovalResult noDiskTrash(std::string_view where, const QString& why, int error = 0)
@@ -67,14 +69,14 @@ std::optional<OpenedTrash> openDiskTrash(const LocatedItem& located, const QByte
         return std::nullopt;
     }
     // The disk's top is the item's folder with as many folders taken off as
-    // lie between it and the top of its mount; the path, reached without
+    // lie between it and the top of its disk; the path, reached without
     // links, names them one by one.
-    const auto mountTop = folder.hasMountId ? mountTopOf(located.folder.get(), folder.mountId) : std::nullopt;
+    const auto diskTop = folder.hasMountId ? diskTopOf(located.folder.get(), folder.mountId) : std::nullopt;
     QByteArray top = itemPath.left(std::max<qsizetype>(itemPath.lastIndexOf('/'), 1));
-    for (int up = 0; mountTop && up < mountTop->depth && top != "/"; ++up)
+    for (int up = 0; diskTop && up < diskTop->depth && top != "/"; ++up)
         top = top.left(std::max<qsizetype>(top.lastIndexOf('/'), 1));
-    if (!mountTop || !itemPath.startsWith('/')
-        || itemPath.mid(top == "/" ? 1 : top.size() + 1).count('/') != mountTop->depth) {
+    if (!diskTop || !itemPath.startsWith('/')
+        || itemPath.mid(top == "/" ? 1 : top.size() + 1).count('/') != diskTop->depth) {
         failed = noDiskTrash(path, QStringLiteral("the top of the disk that holds it cannot be found"));
         return std::nullopt;
     }
@@ -85,11 +87,12 @@ std::optional<OpenedTrash> openDiskTrash(const LocatedItem& located, const QByte
     const std::string uid = std::to_string(::geteuid());
     // The shared Trash of the disk, when its owner made one: a real, sticky
     // folder holding a folder of this user's.
-    const core::UniqueFd shared(::openat(mountTop->fd.get(), ".Trash", kOpenFolderFlags));
+    const core::UniqueFd shared(::openat(diskTop->fd.get(), ".Trash", kOpenFolderFlags));
     struct stat sharedStat;
     if (shared.isOpen() && ::fstat(shared.get(), &sharedStat) == 0 && (sharedStat.st_mode & S_ISVTX)) {
-        trash.folder = openOrMakeFolder(shared.get(), uid.c_str());
-        if (trash.folder.isOpen() && isOwnFolderOnMount(trash.folder.get(), folder.mountId))
+        Refusal unused;
+        trash.folder = openOwnFolder(shared.get(), uid.c_str(), unused);
+        if (trash.folder.isOpen() && isOnItemsDisk(trash.folder.get(), folder))
             trash.path = topPath + "/.Trash/" + uid;
         else
             trash.folder.close();
@@ -97,18 +100,19 @@ std::optional<OpenedTrash> openDiskTrash(const LocatedItem& located, const QByte
     if (!trash.folder.isOpen()) {
         const std::string name = ".Trash-" + uid;
         trash.path = topPath + '/' + name;
-        trash.folder = openOrMakeFolder(mountTop->fd.get(), name.c_str());
+        Refusal why;
+        trash.folder = openOwnFolder(diskTop->fd.get(), name.c_str(), why);
         if (!trash.folder.isOpen()) {
-            const int error = errno;
             failed = noDiskTrash(trash.path,
                                  QStringLiteral("no Trash can be made on the disk that holds %1: %2")
-                                     .arg(QFile::decodeName(itemPath), errorText(error)),
-                                 error);
+                                     .arg(QFile::decodeName(itemPath), why.text),
+                                 why.error);
             return std::nullopt;
         }
-        if (!isOwnFolderOnMount(trash.folder.get(), folder.mountId)) {
-            failed = noDiskTrash(trash.path, QStringLiteral("not a Trash folder of this user's on the disk that holds %1")
-                                                 .arg(QFile::decodeName(itemPath)));
+        if (!isOnItemsDisk(trash.folder.get(), folder)) {
+            failed = noDiskTrash(trash.path,
+                                 QStringLiteral("not a folder on the disk that holds %1, where a rename reaches")
+                                     .arg(QFile::decodeName(itemPath)));
             return std::nullopt;
         }
     }

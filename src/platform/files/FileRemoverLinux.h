@@ -105,8 +105,11 @@ struct OpenedTrash {
 };
 
 // Opens the folder `name` below the folder open at `parent`, making it
-// private (0700) when missing; a link in its place counts as no folder.
-core::UniqueFd openOrMakeFolder(int parent, const char* name);
+// private (0700) when missing. Only a real folder of this user's (its owner
+// the effective user) is opened: nothing is moved through a link in its
+// place, and another user's folder would let that user read what it
+// receives. Empty when it cannot be used; `why` then says which (NoTrash).
+core::UniqueFd openOwnFolder(int parent, const char* name, Refusal& why);
 
 // Opens, making them when missing, the `files` and `info` folders of the
 // Trash whose folder is open. False when one cannot be used; `failed` then
@@ -115,15 +118,33 @@ bool openTrashFolders(OpenedTrash& trash, RemovalResult& failed);
 
 // The Trash of the disk that holds the located item at `itemPath`, for an
 // item on another file system or mount than the home Trash. The disk's top
-// is the top of the mount that holds the item, found by walking up from the
-// item's folder while the mount id stays the same. Its Trash is
-// `<top>/.Trash/<uid>` when `<top>/.Trash` is a real folder with the sticky
-// bit and that folder is, or can be made, this user's own, else
-// `<top>/.Trash-<uid>`, made private when missing.
-// Neither is used through a link, when another user owns it or when it lies
-// on another mount; a kernel pseudo file system has none. Empty when none
-// can be used; `failed` then says why.
+// is found by walking up from the item's folder while the mount id and the
+// device stay the same: the top of the mount, or of the btrfs subvolume
+// (which has a device of its own inside one mount) that holds the item. Its
+// Trash is `<top>/.Trash/<uid>` when `<top>/.Trash` is a real folder with
+// the sticky bit and that folder is, or can be made, this user's own, else
+// `<top>/.Trash-<uid>`, made private when missing. Neither is used through
+// a link, when another user owns it or when it lies on another mount or
+// device; a kernel pseudo file system has none. Empty when none can be
+// used; `failed` then says why.
 std::optional<OpenedTrash> openDiskTrash(const LocatedItem& located, const QByteArray& itemPath, RemovalResult& failed);
+
+// The system call through which Move to Trash renames with flags
+// (renameat2). Tests put in its place one that refuses RENAME_NOREPLACE, as
+// FUSE file systems do.
+using RenameWithFlags = int (*)(int fromFolder, const char* fromName, int toFolder, const char* toName,
+                                unsigned int flags);
+extern RenameWithFlags renameWithFlags;
+
+// Renames `fromName` in the folder open at `fromFolder` to `toName` in the
+// folder open at `toFolder` without replacing an entry there: with
+// RENAME_NOREPLACE, or, where the file system refuses that flag (NTFS
+// through ntfs-3g, exFAT and FAT through FUSE answer EINVAL), with a plain
+// rename once `toName` was found free just before (the names used are held
+// otherwise: a Trash name by its exclusive record, a put-back name by the
+// item that just left it). Returns 0, or -1 with errno set (EEXIST when the
+// name is taken).
+int renameWithoutReplacing(int fromFolder, const char* fromName, int toFolder, const char* toName);
 
 // Removes the record the Trash keeps of `path` when `path` lies directly in
 // the Trash's files folder and the location map pairs that folder with an

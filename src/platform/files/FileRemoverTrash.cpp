@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,9 +154,10 @@ std::optional<OpenedTrash> openHomeTrash(const QByteArray& dataHome, const Entry
         return std::nullopt;
     OpenedTrash trash;
     trash.path = dataHome.toStdString() + "/Trash";
-    trash.folder = openOrMakeFolder(data.get(), "Trash");
+    Refusal why;
+    trash.folder = openOwnFolder(data.get(), "Trash", why);
     if (!trash.folder.isOpen()) {
-        failed = refused(trash.path, noTrash(errno));
+        failed = refused(trash.path, why);
         return std::nullopt;
     }
     if (!openTrashFolders(trash, failed))
@@ -178,29 +178,6 @@ std::optional<OpenedTrash> openHomeTrash(const QByteArray& dataHome, const Entry
 }
 
 } // namespace
-
-core::UniqueFd openOrMakeFolder(int parent, const char* name)
-{
-    core::UniqueFd folder(::openat(parent, name, kOpenFolderFlags));
-    if (!folder.isOpen() && errno == ENOENT && ::mkdirat(parent, name, 0700) == 0)
-        folder.reset(::openat(parent, name, kOpenFolderFlags));
-    return folder;
-}
-
-bool openTrashFolders(OpenedTrash& trash, RemovalResult& failed)
-{
-    trash.files = openOrMakeFolder(trash.folder.get(), "files");
-    if (!trash.files.isOpen()) {
-        failed = refused(trash.path + "/files", noTrash(errno));
-        return false;
-    }
-    trash.info = openOrMakeFolder(trash.folder.get(), "info");
-    if (!trash.info.isOpen()) {
-        failed = refused(trash.path + "/info", noTrash(errno));
-        return false;
-    }
-    return true;
-}
 
 RemovalResult moveToTrash(const RemovalTarget& target, const QByteArray& dataHome, const KeptFolders& kept,
                           const std::function<void()>& beforeMove)
@@ -272,14 +249,14 @@ RemovalResult moveToTrash(const RemovalTarget& target, const QByteArray& dataHom
         const bool written = writeAll(recordFile.get(), record);
         const int writeError = errno;
         recordFile.close();
-        if (written
-            && ::renameat2(located->folder.get(), name.c_str(), trash->files.get(), candidate.c_str(), RENAME_NOREPLACE) == 0) {
+        if (written && renameWithoutReplacing(located->folder.get(), name.c_str(), trash->files.get(),
+                                              candidate.c_str()) == 0) {
             const auto moved = readAttributes(trash->files.get(), candidate.c_str());
             if (moved && moved->identity == located->item.identity)
                 return {true, bytes};
             // Another item took the name after this one was measured: it
             // goes back where it was, with no record left of it.
-            if (::renameat2(trash->files.get(), candidate.c_str(), located->folder.get(), name.c_str(), RENAME_NOREPLACE) != 0)
+            if (renameWithoutReplacing(trash->files.get(), candidate.c_str(), located->folder.get(), name.c_str()) != 0)
                 return refused(path, {RemovalReason::NotAsScanned, 0,
                                    QStringLiteral("another item took its name while it was measured and could not "
                                                   "be put back: it is in the Trash as %1")

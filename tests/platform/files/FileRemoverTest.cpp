@@ -19,11 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <stdio.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -96,6 +99,28 @@ private:
     int m_fd;
     int m_flag;
     bool m_set = false;
+};
+
+// Every rename with flags answers as on a FUSE disk, which refuses
+// RENAME_NOREPLACE with EINVAL, for as long as the object lives; a plain
+// rename still goes through.
+class RenameRefusingFlags {
+public:
+    RenameRefusingFlags() : m_previous(removal::renameWithFlags) { removal::renameWithFlags = refuseFlags; }
+    ~RenameRefusingFlags() { removal::renameWithFlags = m_previous; }
+    RenameRefusingFlags(const RenameRefusingFlags&) = delete;
+    RenameRefusingFlags& operator=(const RenameRefusingFlags&) = delete;
+
+private:
+    static int refuseFlags(int fromFolder, const char* fromName, int toFolder, const char* toName, unsigned int flags)
+    {
+        if (flags != 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        return ::renameat(fromFolder, fromName, toFolder, toName);
+    }
+    removal::RenameWithFlags m_previous;
 };
 
 // The Trash below `folder`: the data home the location map reads from the
@@ -378,7 +403,7 @@ TEST_F(FileRemoverTest, AnItemOnAnotherDiskGoesToThatDisksOwnTrash)
              folder(top + "/shared", 0700);
              ::symlink("shared", (top + "/.Trash-" + uid).constData());
          },
-         false, nullptr, RemovalReason::NoTrash, ENOTDIR},
+         false, nullptr, RemovalReason::NoTrash},
         {"a .Trash-<uid> of another user", [&](auto& top, auto& uid) { folder(top + "/.Trash-" + uid, 0700, 1234); },
          false, nullptr, RemovalReason::NoTrash},
         {"a top the user cannot write", {}, true, nullptr, RemovalReason::NoTrash, EACCES},
@@ -449,6 +474,146 @@ TEST_F(FileRemoverTest, AnItemBehindAnotherMountOfTheHomeTrashsDiskGoesToThatMou
     QFile record(trash + "/info/report.txt.trashinfo");
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     EXPECT_EQ(record.readAll().split('\n').value(1), "Path=report.txt");
+}
+
+// An item on a disk whose file system refuses to rename without replacing
+// (NTFS through ntfs-3g, and any disk while the rename answers as FUSE
+// does) still goes to the Trash, the disk's own or the home Trash on that
+// disk: under the name its record reserved, never over an entry already
+// there, and an item swapped in meanwhile still goes back where it was.
+TEST_F(FileRemoverTest, MovesToTrashWhereTheDiskRefusesToRenameWithoutReplacing)
+{
+    enum class Where { NtfsDisk, NtfsHome, FlagRefused };
+    struct Case {
+        const char* name;
+        Where where;
+        bool folder = false;    // the item is a folder, else a file
+        bool nameTaken = false; // the Trash's files folder holds an entry of its name, with no record
+        bool swapped = false;   // another item takes its name after it was measured
+    };
+    const Case cases[] = {
+        {"a file on an ntfs-3g disk", Where::NtfsDisk},
+        {"a folder on an ntfs-3g disk", Where::NtfsDisk, true},
+        {"a file in the home on an ntfs-3g disk", Where::NtfsHome},
+        {"a name the files folder holds, on an ntfs-3g disk", Where::NtfsDisk, false, true},
+        {"an item swapped in, on an ntfs-3g disk", Where::NtfsDisk, false, false, true},
+        {"a file, the flag refused", Where::FlagRefused},
+        {"a folder, the flag refused", Where::FlagRefused, true},
+        {"a name the files folder holds, the flag refused", Where::FlagRefused, false, true},
+        {"a folder swapped in, the flag refused", Where::FlagRefused, true, false, true},
+    };
+    const QString uid = QString::number(::geteuid());
+    bool fuseMissing = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool ntfs = c.where != Where::FlagRefused;
+        if (ntfs && !velk::test::LoopDisk::fuseAvailable()) {
+            fuseMissing = true;
+            continue;
+        }
+        TempTree disk;
+        const QString top = disk.dir("top");
+        std::optional<velk::test::LoopDisk> loop;
+        std::optional<RenameRefusingFlags> refusing;
+        if (ntfs) {
+            loop.emplace(disk.path("image"), top, velk::test::DiskFormat::Ntfs);
+            ASSERT_TRUE(loop->ok()) << loop->error();
+        } else {
+            refusing.emplace();
+        }
+        const bool diskTrash = c.where == Where::NtfsDisk;
+        const QString dataHome = diskTrash ? disk.dir("data") : disk.dir("top/data");
+        const QString trash = diskTrash ? top + "/.Trash-" + uid : dataHome + "/Trash";
+        const QString item = top + "/docs/report";
+        disk.file(c.folder ? "top/docs/report/inner.txt" : "top/docs/report", 12);
+        if (c.nameTaken) {
+            disk.dir(trash.mid(disk.root().size() + 1) + "/info");
+            disk.file(trash.mid(disk.root().size() + 1) + "/files/report", 3);
+        }
+        std::function<void()> swap;
+        if (c.swapped) {
+            disk.file(c.folder ? "top/docs/other/inner.txt" : "top/docs/other", 7);
+            swap = [&] {
+                QFile::rename(item, item + ".moved");
+                QFile::rename(top + "/docs/other", item);
+            };
+        }
+
+        const RemovalTarget target(QFile::encodeName(item), scannedIdentityOf(item));
+        const RemovalResult result = removal::moveToTrash(target, QFile::encodeName(dataHome), {}, swap);
+        const QString shown = c.folder ? "/inner.txt" : "";
+        if (c.swapped) {
+            EXPECT_EQ(std::tuple(result.gone, result.freedBytes, result.reason),
+                      std::tuple(false, std::int64_t(0), RemovalReason::NotAsScanned));
+            EXPECT_TRUE(result.failure.contains("it was put back")) << result.failure.toStdString();
+            EXPECT_EQ(QFileInfo(item + shown).size(), 7);
+            EXPECT_EQ(QFileInfo(item + ".moved" + shown).size(), 12);
+            EXPECT_TRUE(QDir(trash + "/files").isEmpty() && QDir(trash + "/info").isEmpty());
+            continue;
+        }
+        EXPECT_EQ(std::tuple(result.gone, result.freedBytes), std::tuple(true, std::int64_t(12)))
+            << result.failure.toStdString();
+        EXPECT_FALSE(exists(item));
+        const QString name = c.nameTaken ? "report.2" : "report";
+        EXPECT_EQ(QFileInfo(trash + "/files/" + name + shown).size(), 12);
+        if (c.nameTaken) {
+            EXPECT_EQ(QFileInfo(trash + "/files/report").size(), 3) << "the entry already there is kept";
+            EXPECT_FALSE(exists(trash + "/info/report.trashinfo"));
+        }
+        QFile record(trash + "/info/" + name + ".trashinfo");
+        EXPECT_TRUE(record.open(QIODevice::ReadOnly));
+        EXPECT_EQ(record.readAll().split('\n').value(1),
+                  "Path=" + (diskTrash ? QByteArray("docs/report") : QFile::encodeName(item).toPercentEncoding("/")));
+    }
+    if (fuseMissing)
+        GTEST_SKIP() << "no /dev/fuse on this machine: the ntfs-3g rows were not run";
+}
+
+// A btrfs subvolume has a device of its own inside one mount, and no rename
+// crosses into it or out of it: an item in a subvolume, of a data disk or
+// nested in the home Trash's disk, goes to the Trash at the top of its
+// subvolume, its record holding the path below that top.
+TEST_F(FileRemoverTest, AnItemInABtrfsSubvolumeGoesToTheTrashAtTheSubvolumesTop)
+{
+    struct Case {
+        const char* name;
+        const char* dataHome; // below the disk's top; null: on another disk
+        QStringList subvolumes; // made in this order, below the top
+        const char* subvolume;  // holds the item, below the top
+    };
+    const Case cases[] = {
+        {"a subvolume of a data disk", nullptr, {"vol"}, "vol"},
+        {"a subvolume inside a subvolume", nullptr, {"vol", "vol/inner"}, "vol/inner"},
+        {"a subvolume nested in the home", "home/.local/share", {"home/vm"}, "home/vm"},
+    };
+    const QString uid = QString::number(::geteuid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree disk;
+        const QString top = disk.dir("top");
+        velk::test::LoopDisk loop(disk.path("image"), top, velk::test::DiskFormat::Btrfs);
+        ASSERT_TRUE(loop.ok()) << loop.error();
+        for (const QString& subvolume : c.subvolumes) {
+            const QString path = top + '/' + subvolume;
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            ASSERT_TRUE(loop.run("btrfs", {"-q", "subvolume", "create", path})) << loop.error();
+        }
+        const QString dataHome = c.dataHome ? disk.dir("top/" + QLatin1String(c.dataHome)) : disk.dir("data");
+        TrashBelow data(dataHome);
+        const QString subvolume = top + '/' + c.subvolume;
+        const QString item = disk.file("top/" + QLatin1String(c.subvolume) + "/docs/report one.txt", 12);
+
+        const RemovalResult result = remover->moveToTrash(item);
+        EXPECT_TRUE(result.gone) << result.failure.toStdString();
+        EXPECT_FALSE(exists(item));
+        const QString trash = subvolume + "/.Trash-" + uid;
+        EXPECT_EQ(QFileInfo(trash + "/files/report one.txt").size(), 12);
+        QFile record(trash + "/info/report one.txt.trashinfo");
+        EXPECT_TRUE(record.open(QIODevice::ReadOnly));
+        EXPECT_EQ(record.readAll().split('\n').value(1), "Path=docs/report%20one.txt");
+        EXPECT_FALSE(exists(top + "/.Trash-" + uid));
+        EXPECT_FALSE(exists(dataHome + "/Trash/files/report one.txt"));
+    }
 }
 
 // ---- Staying inside the selection ------------------------------------------
@@ -884,6 +1049,71 @@ TEST_F(FileRemoverTest, AHomeTrashThatIsALinkCountsAsAbsent)
     EXPECT_FALSE(remover->moveToTrash(item).gone);
     EXPECT_TRUE(QFileInfo(item).isFile());
     EXPECT_TRUE(QDir(outside.path("elsewhere")).isEmpty());
+}
+
+
+// A Trash's files and info folders are, like the Trash folder itself, real
+// folders of the user's own, in the home Trash and each disk's: another
+// user's folder would let that user read what it receives, and nothing is
+// moved through a link. The item stays, the reason names the folder and
+// what stands there, and nothing is written where the Trash pointed.
+TEST_F(FileRemoverTest, ATrashIsUsedOnlyThroughTheUsersOwnRealFolders)
+{
+    enum class Stands { AnotherUsersFolder, ALink };
+    struct Case {
+        const char* name;
+        bool diskTrash;     // the Trash of a disk, else the home Trash
+        const char* folder; // below the Trash; empty: the Trash folder itself
+        Stands stands;
+    };
+    const Case cases[] = {
+        {"the home Trash: another user's Trash folder", false, "", Stands::AnotherUsersFolder},
+        {"the home Trash: another user's files", false, "files", Stands::AnotherUsersFolder},
+        {"the home Trash: another user's info", false, "info", Stands::AnotherUsersFolder},
+        {"the home Trash: a link as the Trash folder", false, "", Stands::ALink},
+        {"the home Trash: a link as files", false, "files", Stands::ALink},
+        {"the home Trash: a link as info", false, "info", Stands::ALink},
+        {"a disk's Trash: another user's files", true, "files", Stands::AnotherUsersFolder},
+        {"a disk's Trash: another user's info", true, "info", Stands::AnotherUsersFolder},
+        {"a disk's Trash: a link as the Trash folder", true, "", Stands::ALink},
+        {"a disk's Trash: a link as files", true, "files", Stands::ALink},
+        {"a disk's Trash: a link as info", true, "info", Stands::ALink},
+    };
+    constexpr uid_t otherUser = 4242;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree row;
+        auto disk = ScopedMount::tmpfs(row.dir("disk"));
+        ASSERT_TRUE(disk.ok()) << disk.error();
+        TrashBelow data(row.path("data"));
+        const QString base = c.diskTrash ? QStringLiteral("disk/") : QString();
+        const QString trash =
+            c.diskTrash ? row.path("disk/.Trash-" + QString::number(::geteuid())) : row.path("data/Trash");
+        const QString folder = *c.folder ? trash + '/' + QLatin1String(c.folder) : trash;
+        const QString elsewhere = row.dir(base + "elsewhere");
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        ::chmod(QFile::encodeName(trash).constData(), 0700);
+        if (c.stands == Stands::ALink) {
+            ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(folder).constData()), 0);
+        } else {
+            QDir().mkpath(folder);
+            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), otherUser, otherUser), 0);
+        }
+        const QString item = row.file(base + "docs/report.txt", 12);
+
+        const RemovalResult result = remover->moveToTrash(item);
+        EXPECT_EQ(std::tuple(result.gone, result.reason, result.error), std::tuple(false, RemovalReason::NoTrash, 0))
+            << result.failure.toStdString();
+        EXPECT_TRUE(result.failure.startsWith(folder + ": ")) << result.failure.toStdString();
+        const QString what = c.stands == Stands::ALink ? QStringLiteral("a link stands in place")
+                                                       : QStringLiteral("belongs to another user (uid 4242)");
+        EXPECT_TRUE(result.failure.contains(what)) << result.failure.toStdString();
+        EXPECT_EQ(QFileInfo(item).size(), 12);
+        const QString pointedAt = c.stands == Stands::ALink ? elsewhere : folder;
+        EXPECT_TRUE(QDir(pointedAt).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            << "nothing is written where the Trash pointed";
+        EXPECT_FALSE(exists(trash + "/files/report.txt"));
+    }
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 // Without --home the machine's own folders are scanned (Linux layout); with
 // it, the macOS layout with DIR as the home (absolute locations such as
 // "/Applications" stay where they are).
-// Prints "raw value, items, bytes" per category, then the totals.
+// Prints "raw value, items, bytes" per category, then the totals. To time it
+// on a machine with many mounts, run it under velk-many-mounts (tools/).
 
 #include "engine/cleaning/SystemJunkScanner.h"
 #include "platform/locations/Locations.h"
+#include "platform/locations/SafeFolders.h"
 #include "platform/core/ServiceRegistry.h"
 
 #include <QCoreApplication>
@@ -36,10 +38,12 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     const velk::cleaning::SystemJunkScanner scanner;
+    // One judge for the whole scan, as the view model makes it.
+    const velk::cleaning::SystemJunkScanner::Judge judge = scanner.makeJudge();
     std::size_t totalItems = 0;
     std::int64_t totalBytes = 0;
     for (velk::cleaning::ScanCategoryID id : velk::cleaning::allScanCategoryIDs) {
-        const auto items = scanner.scan(id);
+        const auto items = scanner.scan(id, *judge);
         std::int64_t bytes = 0;
         for (const velk::cleaning::FileItem& item : items)
             bytes += item.size;

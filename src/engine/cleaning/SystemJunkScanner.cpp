@@ -70,6 +70,13 @@ SystemJunkScanner::SystemJunkScanner()
 {
 }
 
+SystemJunkScanner::Judge SystemJunkScanner::makeJudge() const
+{
+    // The judge holds the location map it judges by as long as it lives.
+    const std::shared_ptr<const platform::locations::Locations> locations = m_locations;
+    return Judge(new SafeFolders(*locations), [locations](const SafeFolders* judge) { delete judge; });
+}
+
 QStringList SystemJunkScanner::paths(ScanCategoryID id) const
 {
     return categoryFolders(id, SafeFolders(*m_locations), false);
@@ -87,10 +94,14 @@ QStringList SystemJunkScanner::categoryFolders(ScanCategoryID id, const SafeFold
 
 std::vector<FileItem> SystemJunkScanner::scan(ScanCategoryID id) const
 {
+    return scan(id, SafeFolders(*m_locations));
+}
+
+std::vector<FileItem> SystemJunkScanner::scan(ScanCategoryID id, const SafeFolders& judge) const
+{
     // The folders of the other categories: a folder of this one's that is,
     // or holds, one of them is left to the narrower category, so that no
     // byte is listed twice.
-    const SafeFolders judge(*m_locations);
     QStringList others;
     if (id != ScanCategoryID::languageFiles) {
         for (ScanCategoryID other : allScanCategoryIDs) {

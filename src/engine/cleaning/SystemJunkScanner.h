@@ -26,11 +26,18 @@ class SystemJunkScanner {
 public:
     SystemJunkScanner();
 
+    // The judge of the folders of one scan of several categories. It reads
+    // the mount table once, as it is when the judge is made: a later scan
+    // makes its own, so that a mount that came meanwhile counts.
+    using Judge = std::shared_ptr<const platform::locations::SafeFolders>;
+    Judge makeJudge() const;
+
     // The folders of a category on this machine, in scan order.
     QStringList paths(ScanCategoryID id) const;
     // The category's items; a folder of it that is refused is logged with
-    // the reason.
+    // the reason. Without a judge, the category is judged on its own.
     std::vector<FileItem> scan(ScanCategoryID id) const;
+    std::vector<FileItem> scan(ScanCategoryID id, const platform::locations::SafeFolders& judge) const;
 
     // Whether a language folder named `lprojName` (without ".lproj") stays on
     // a system whose language is `languageCode`: "Base" and every folder whose

@@ -3,6 +3,7 @@
 #include "engine/cleaning/JunkItemRemover.h"
 #include "common/format/Formatting.h"
 #include "platform/core/ServiceRegistry.h"
+#include "platform/locations/SafeFolders.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -48,7 +49,7 @@ void SystemJunkViewModel::startScan(bool autoCleanWhenDone)
     publishCategories();
 
     m_scanTask = platform::core::makeCancelToken();
-    const ScanRun run{m_scanTask, std::make_shared<const SystemJunkScanner>(m_scanner)};
+    const ScanRun run{m_scanTask, std::make_shared<const SystemJunkScanner>(m_scanner), nullptr};
     scanCategory(run, 0);
 }
 
@@ -73,17 +74,18 @@ void SystemJunkViewModel::scanCategory(const ScanRun& run, std::size_t index)
     executor->run(platform::core::Priority::UserInitiated, [self, executor, run, index, id] {
         if (run.cancel->load())
             return;
-        std::vector<FileItem> items = run.scanner->scan(id);
+        ScanRun judged{run.cancel, run.scanner, run.judge ? run.judge : run.scanner->makeJudge()};
+        std::vector<FileItem> items = judged.scanner->scan(id, *judged.judge);
         if (run.cancel->load())
             return;
-        executor->toMain(self, [self, run, index, items = std::move(items)]() mutable {
+        executor->toMain(self, [self, judged = std::move(judged), index, items = std::move(items)]() mutable {
             if (self)
-                self->categoryScanned(run, index, std::move(items));
+                self->categoryScanned(std::move(judged), index, std::move(items));
         });
     });
 }
 
-void SystemJunkViewModel::categoryScanned(const ScanRun& run, std::size_t index, std::vector<FileItem> items)
+void SystemJunkViewModel::categoryScanned(ScanRun run, std::size_t index, std::vector<FileItem> items)
 {
     if (!isCurrent(run))
         return;
@@ -160,9 +162,10 @@ void SystemJunkViewModel::clean()
         std::set<ScanCategoryID> changed;
         for (const QUuid& item : outcome.result.vanished)
             changed.insert(categoryOfItem.value(item));
+        const SystemJunkScanner::Judge judge = changed.empty() ? nullptr : scanner->makeJudge();
         for (ScanCategoryID id : allScanCategoryIDs) {
             if (changed.contains(id))
-                outcome.remeasured.emplace_back(id, scanner->scan(id));
+                outcome.remeasured.emplace_back(id, scanner->scan(id, *judge));
         }
         executor->toMain(self, [self, outcome = std::move(outcome)] {
             if (self)

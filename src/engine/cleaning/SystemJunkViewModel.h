@@ -107,14 +107,17 @@ signals:
 
 private:
     // One scan: its cancellation flag, which also tells it from any other
-    // scan, and its own scanner.
+    // scan, its own scanner, and the judge of the folders of all its
+    // categories, which its first category makes off the main thread (the
+    // mount table can be long) and hands on to the next.
     struct ScanRun {
         platform::core::CancelToken cancel;
         std::shared_ptr<const SystemJunkScanner> scanner;
+        SystemJunkScanner::Judge judge;
     };
 
     void scanCategory(const ScanRun& run, std::size_t index);
-    void categoryScanned(const ScanRun& run, std::size_t index, std::vector<FileItem> items);
+    void categoryScanned(ScanRun run, std::size_t index, std::vector<FileItem> items);
     void finishScan(const ScanRun& run);
     bool isCurrent(const ScanRun& run) const;
     // What one clean did, and the categories it scanned again afterwards.

@@ -44,14 +44,16 @@ KnownEntry::KnownEntry(const QString& realPath, const std::vector<Mount>& mounts
 GuardedFolder::GuardedFolder(KnownEntry folder, const std::vector<Mount>& mounts)
     : m_folder(std::move(folder))
     , m_places(fileSystemPlaces(m_folder.m_path, mounts, m_folder.m_mountId))
+    , m_mountedInside(placesMountedAtOrBelow(m_folder.m_path, mounts))
 {
 }
 
 bool GuardedFolder::isAtOrBelowAPlace(const std::optional<FileSystemPlace>& place) const
 {
-    return place && std::any_of(m_places.begin(), m_places.end(), [&](const FileSystemPlace& own) {
-        return isAtOrBelow(*place, own);
-    });
+    const auto below = [&](const FileSystemPlace& own) { return isAtOrBelow(*place, own); };
+    return place
+        && (std::any_of(m_places.begin(), m_places.end(), below)
+            || std::any_of(m_mountedInside.begin(), m_mountedInside.end(), below));
 }
 
 bool GuardedFolder::isAtOrAboveAPlace(const std::optional<FileSystemPlace>& place) const
@@ -77,6 +79,17 @@ bool GuardedFolder::isHeldBy(const KnownEntry& entry) const
     if (isAmong(entry.m_identity, m_folder.m_ancestors))
         return true;
     return isAtOrAboveAPlace(entry.m_place);
+}
+
+bool GuardedFolder::holdsAMountedPart(const KnownEntry& entry) const
+{
+    // The top of what such a mount shows lies inside the folder; only a
+    // place above it holds that part.
+    const std::optional<FileSystemPlace>& place = entry.m_place;
+    return !path().isEmpty() && !entry.m_path.isEmpty() && place
+        && std::any_of(m_mountedInside.begin(), m_mountedInside.end(), [&](const FileSystemPlace& inside) {
+               return inside.path != place->path && isAtOrBelow(inside, *place);
+           });
 }
 
 bool GuardedFolder::holdsInside(const KnownEntry& entry) const

@@ -49,11 +49,13 @@ private:
 // so that no link or second mount path of either one hides it. Its places
 // are all that its path shows or hides (fileSystemPlaces()): a mount stacked
 // over it, or over a folder above it, hides the folder without making what
-// another path shows of it any less its own.
+// another path shows of it any less its own. What every mount at or below
+// its path shows, hidden ones too, lies inside it as well
+// (placesMountedAtOrBelow()), whatever other path reaches it.
 class GuardedFolder {
 public:
     GuardedFolder() = default;
-    // `mounts` the table `folder` was placed by.
+    // `mounts` the table `folder` was placed by, as it is at the judgement.
     GuardedFolder(KnownEntry folder, const std::vector<Mount>& mounts);
 
     const QString& path() const { return m_folder.m_path; }
@@ -61,6 +63,9 @@ public:
     bool isNamedBy(const KnownEntry& entry) const;
     // Whether `entry` is this folder or one of its ancestors.
     bool isHeldBy(const KnownEntry& entry) const;
+    // Whether `entry` lies above what a mount at or below this folder's path
+    // shows, so that it holds a part of the folder without holding it.
+    bool holdsAMountedPart(const KnownEntry& entry) const;
     // Whether `entry` is this folder or lies inside it.
     bool holdsInside(const KnownEntry& entry) const;
 
@@ -70,6 +75,7 @@ private:
 
     KnownEntry m_folder;
     std::vector<FileSystemPlace> m_places;
+    std::vector<FileSystemPlace> m_mountedInside;  // what the mounts at or below its path show
 };
 
 } // namespace velk::platform::locations

@@ -384,6 +384,19 @@ std::vector<FileSystemPlace> fileSystemPlaces(const QString& realPath, const std
     return places;
 }
 
+std::vector<FileSystemPlace> placesMountedAtOrBelow(const QString& realPath, const std::vector<Mount>& mounts)
+{
+    const QByteArray path = QFile::encodeName(realPath);
+    std::vector<FileSystemPlace> places;
+    if (!path.startsWith('/'))
+        return places;
+    for (const Mount& mount : mounts) {
+        if (!mount.root.isEmpty() && isAtOrBelowBytes(mount.nativePath, path))
+            places.push_back(FileSystemPlace{mount.device, mount.root});
+    }
+    return places;
+}
+
 bool isAtOrBelow(const FileSystemPlace& place, const FileSystemPlace& folder)
 {
     return place.device == folder.device && isAtOrBelowBytes(place.path, folder.path);

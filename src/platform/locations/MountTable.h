@@ -95,6 +95,12 @@ std::optional<FileSystemPlace> fileSystemPlace(const QString& realPath, const st
 std::vector<FileSystemPlace> fileSystemPlaces(const QString& realPath, const std::vector<Mount>& mounts,
                                               std::optional<std::uint64_t> mountId = std::nullopt);
 
+// The places of every mount whose mount point is `realPath` or lies below
+// it, hidden ones too, each by its file system and root: what such a mount
+// shows lies inside the folder at `realPath` however else it is reached. A
+// mount whose root is not known has none.
+std::vector<FileSystemPlace> placesMountedAtOrBelow(const QString& realPath, const std::vector<Mount>& mounts);
+
 // Whether `place` is `folder` or lies below it in the same file system.
 bool isAtOrBelow(const FileSystemPlace& place, const FileSystemPlace& folder);
 

@@ -76,13 +76,17 @@ SafeFolders::Refusal SafeFolders::Guards::holding(const KnownEntry& entry, const
         return Refusal::Home;
     if (home.isHeldBy(entry))
         return Refusal::HomeAncestor;
+    // A place above what a mount inside one of these folders shows holds
+    // that part of the folder. The home has no such rule: a cleaner takes
+    // parts of the home, only never one of these folders or a part of one.
     for (const GuardedFolder& folder : settingsAndData) {
-        if (folder.isHeldBy(entry))
+        if (folder.isHeldBy(entry) || folder.holdsAMountedPart(entry))
             return Refusal::SettingsOrData;
     }
     const QString named = normalLocation(location);
     for (const Guard& folder : userFolders) {
-        if ((named.isEmpty() || folder.location != named) && folder.folder.isHeldBy(entry))
+        if ((named.isEmpty() || folder.location != named)
+            && (folder.folder.isHeldBy(entry) || folder.folder.holdsAMountedPart(entry)))
             return Refusal::UserFolder;
     }
     return Refusal::None;

@@ -11,8 +11,9 @@ namespace velk::platform::locations {
 
 // Which resolved places a cleaner may work in. A place is judged by its real
 // path (links resolved; for a missing place, those of its deepest existing
-// ancestor), by device and inode and by where it lies in its file system, so
-// that a link, a bind mount's spelling
+// ancestor), by device and inode and by where it lies in its file system (a
+// folder's own places take in what every mount below its path shows), so
+// that a link, a bind mount's spelling, a mount below a guarded folder
 // or an odd XDG variable cannot turn it into "/", the home, an ancestor of
 // the home, the folder of the user's settings, data or state or an ancestor
 // of one, one of the user's own folders (documents, pictures, ...), an

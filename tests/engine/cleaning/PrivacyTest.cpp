@@ -15,6 +15,7 @@
 #include "support/TreeSnapshot.h"
 
 #include <QDir>
+#include <optional>
 #include <tuple>
 #include <QHash>
 #include <gtest/gtest.h>
@@ -233,7 +234,8 @@ TEST_F(PrivacyTest, TargetThatResolvesToAProtectedPlaceFailsItsScanOrIsNone)
 // On Linux the browser caches are found below the cache home's real path,
 // so a linked ~/.cache (or cache variable) is read as System Junk reads it
 // and its files are cleaned there; a link below the cache home, and a cache
-// home inside one of the user's own folders, still give nothing.
+// home inside one of the user's own folders (in what a mount below them
+// shows too), still give nothing.
 TEST_F(PrivacyTest, LinuxBrowserCachesLieBelowTheCacheHomesRealPath)
 {
     struct Case {
@@ -242,6 +244,7 @@ TEST_F(PrivacyTest, LinuxBrowserCachesLieBelowTheCacheHomesRealPath)
         const char* cacheLinkTo;    // ~/.cache a link to this folder of the temporary root
         const char* chromeLinkTo;   // <cache>/google-chrome a link to this folder of the temporary root
         bool found;
+        bool cacheLinkToBoundInDocuments = false;  // the link's folder mounted below the documents too
     };
     for (const Case& c : {
              Case{"the default cache home", nullptr, nullptr, nullptr, true},
@@ -249,6 +252,7 @@ TEST_F(PrivacyTest, LinuxBrowserCachesLieBelowTheCacheHomesRealPath)
              Case{"the variable a link", "/cache-link", "disk/cache", nullptr, true},
              Case{"a link below the cache home", nullptr, nullptr, "disk/chrome", false},
              Case{"~/.cache a link into the documents", nullptr, "root/Users/alice/Documents/cache", nullptr, false},
+             Case{"~/.cache a link to a folder bound in the documents", nullptr, "disk/cache", nullptr, false, true},
          }) {
         SCOPED_TRACE(c.name);
         TempTree machine;
@@ -260,6 +264,11 @@ TEST_F(PrivacyTest, LinuxBrowserCachesLieBelowTheCacheHomesRealPath)
             machine.link(QString("root/Users/alice") + (c.cacheVariable ? c.cacheVariable : "/.cache"), machine.dir(folder));
         if (c.chromeLinkTo)
             machine.link(folder + "/google-chrome", machine.dir(c.chromeLinkTo));
+        std::optional<ScopedMount> bound;
+        if (c.cacheLinkToBoundInDocuments) {
+            bound.emplace(ScopedMount::bind(machine.path(folder), machine.dir("root/Users/alice/Documents/sub")));
+            ASSERT_TRUE(bound->ok()) << bound->error();
+        }
         const QString cacheFile =
             machine.file((c.chromeLinkTo ? QString(c.chromeLinkTo) : folder + "/google-chrome") + "/Default/Cache/data_0", 40);
         velk::test::ScopedEnv cache("XDG_CACHE_HOME",

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QStringList>
 #include <optional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace velk;
@@ -271,21 +273,63 @@ TEST(SystemJunkScanner, ACategoryFolderThatIsNoCacheIsRefused)
     }
 }
 
+namespace {
+
+// One mount a case makes, below the temporary root.
+struct MountStep {
+    enum Kind {
+        Bind,    // mount --bind from at
+        Tmpfs,   // mount -t tmpfs none at
+        Shared,  // mount --make-shared at: a bind of it is a peer, and what is mounted in one shows in the other
+    } kind;
+    const char* from;
+    const char* at;
+    bool afterStart = false;  // made once the location map has judged the folders
+};
+
+// The mounts of one case, taken down in the reverse order, so that none is
+// left hidden below another.
+class CaseMounts {
+public:
+    ~CaseMounts()
+    {
+        while (!m_mounts.empty())
+            m_mounts.pop_back();
+    }
+    // Makes `step`; the reason it failed, or empty.
+    std::string make(const test::TempTree& tree, const MountStep& step)
+    {
+        const QString at = tree.dir(step.at);
+        if (step.kind == MountStep::Shared)
+            return ::mount(nullptr, QFile::encodeName(at).constData(), nullptr, MS_SHARED, nullptr) == 0 ? "" : "shared";
+        m_mounts.push_back(step.kind == MountStep::Bind ? test::ScopedMount::bind(tree.path(step.from), at)
+                                                        : test::ScopedMount::tmpfs(at));
+        return m_mounts.back().ok() ? "" : std::string(step.at) + ": " + m_mounts.back().error();
+    }
+
+private:
+    std::vector<test::ScopedMount> m_mounts;
+};
+
+} // namespace
+
 // A cache folder that is, holds or lies inside one of the user's own
 // folders, or that is or holds the folder of the user's settings, data or
-// state, is refused like the home, through a link or the XDG variable, with
-// every cache below it, and the refusal is logged once with its reason;
-// another disk's, or one inside the data folder, is cleaned. The downloads
-// are the XDG download folder's.
+// state, is refused like the home, through a link, the XDG variable or a
+// mount below the user's folder (one that came after the program started
+// too), with every cache below it, and the refusal is logged once with its
+// reason; another disk's, or one inside the data folder, is cleaned, with or
+// without other disks mounted in the home. The downloads are the XDG download
+// folder's.
 TEST(SystemJunkScanner, ACategoryFolderAtOrAroundAUserFolderIsRefused)
 {
     struct Case {
         const char* cacheHome;   // "/..." below the home, else below the temporary root; null: the default ~/.cache
         const char* cacheLinkTo; // ~/.cache a link to this, below the temporary root
         const char* reason;      // logged for the refused folder; null: cleaned
-        const char* bindFrom = nullptr;  // mount --bind bindFrom bindTo, both below the temporary root
-        const char* bindTo = nullptr;
+        std::vector<MountStep> mounts = {};  // in order
     };
+    using enum MountStep::Kind;
     for (const Case& c : {
              Case{nullptr, "home/me/Documents", "is or holds one of the user's own folders"},
              Case{"/Documents", nullptr, "is or holds one of the user's own folders"},
@@ -305,12 +349,33 @@ TEST(SystemJunkScanner, ACategoryFolderAtOrAroundAUserFolderIsRefused)
              // Another mount path into the documents: the documents kept on
              // a data disk, a folder in them bound elsewhere, the home bound
              // elsewhere.
-             Case{"disk/docs/sub", nullptr, "lies inside", "disk/docs", "home/me/Documents"},
-             Case{"mnt/work", nullptr, "lies inside", "home/me/Documents/Work", "mnt/work"},
-             Case{nullptr, "mnt/work", "lies inside", "home/me/Documents/Work", "mnt/work"},
-             Case{"mnt/home/Documents/Work", nullptr, "lies inside", "home/me", "mnt/home"},
-             Case{"mnt/cache", nullptr, nullptr, "disk/cache", "mnt/cache"},  // another disk's, bound
-             Case{"disk/cache", nullptr, nullptr, "disk/dl", "home/me/下载"},  // the downloads kept on a data disk
+             Case{"disk/docs/sub", nullptr, "lies inside", {{Bind, "disk/docs", "home/me/Documents"}}},
+             Case{"mnt/work", nullptr, "lies inside", {{Bind, "home/me/Documents/Work", "mnt/work"}}},
+             Case{nullptr, "mnt/work", "lies inside", {{Bind, "home/me/Documents/Work", "mnt/work"}}},
+             Case{"mnt/home/Documents/Work", nullptr, "lies inside", {{Bind, "home/me", "mnt/home"}}},
+             Case{"mnt/cache", nullptr, nullptr, {{Bind, "disk/cache", "mnt/cache"}}},  // another disk's, bound
+             Case{"disk/cache", nullptr, nullptr, {{Bind, "disk/dl", "home/me/下载"}}},  // the downloads kept on a data disk
+             // A mount below the documents shows more of them, whatever
+             // other path reaches it: a data folder bound there, a tmpfs
+             // there bound elsewhere, a data folder bound there under a
+             // tmpfs, and a data folder that arrives there later through a
+             // peer of the documents.
+             Case{"disk/docs", nullptr, "lies inside", {{Bind, "disk/docs", "home/me/Documents/sub"}}},
+             Case{"mnt/cache", nullptr, "lies inside",
+                  {{Tmpfs, nullptr, "home/me/Documents/sub"}, {Bind, "home/me/Documents/sub", "mnt/cache"}}},
+             Case{"disk/docs", nullptr, "lies inside",
+                  {{Bind, "disk/docs", "home/me/Documents/sub"}, {Tmpfs, nullptr, "home/me/Documents/sub"}}},
+             Case{"disk/docs", nullptr, "lies inside",
+                  {{Bind, "home/me/Documents", "home/me/Documents"}, {Shared, nullptr, "home/me/Documents"},
+                   {Bind, "home/me/Documents", "mnt/peer"}, {Bind, "disk/docs", "mnt/peer/sub", true}}},
+             // Other disks mounted in the home or the documents take nothing
+             // from a cache folder on another file system: the home's, a
+             // second disk's, a tmpfs of its own.
+             Case{nullptr, nullptr, nullptr, {{Tmpfs, nullptr, "home/me/disk"}}},
+             Case{nullptr, nullptr, nullptr, {{Tmpfs, nullptr, "home/me/Documents/usb"}}},
+             Case{"mnt/disk2/cache", nullptr, nullptr,
+                  {{Tmpfs, nullptr, "mnt/disk2"}, {Tmpfs, nullptr, "home/me/Documents/usb"}}},
+             Case{nullptr, nullptr, nullptr, {{Tmpfs, nullptr, "home/me/.cache"}, {Tmpfs, nullptr, "home/me/Documents/usb"}}},
          }) {
         SCOPED_TRACE(c.cacheLinkTo ? c.cacheLinkTo : c.cacheHome ? c.cacheHome : "~/.cache");
         LinuxHome linux(QByteArray{});
@@ -328,10 +393,11 @@ TEST(SystemJunkScanner, ACategoryFolderAtOrAroundAUserFolderIsRefused)
                                        + QFile::encodeName(linux.tree.path("disk/photos")) + "\"\n");
         linux.tree.file("disk/docs/thesis.txt", 500);
         linux.tree.file("disk/dl/setup.iso", 700);
-        std::optional<test::ScopedMount> bind;
-        if (c.bindFrom) {
-            bind.emplace(test::ScopedMount::bind(linux.tree.path(c.bindFrom), linux.tree.dir(c.bindTo)));
-            ASSERT_TRUE(bind->ok()) << bind->error();
+        CaseMounts mounts;
+        for (const MountStep& step : c.mounts) {
+            if (!step.afterStart) {
+                ASSERT_EQ(mounts.make(linux.tree, step), "");
+            }
         }
         const QString cacheHome = !c.cacheHome         ? linux.home + "/.cache"
                                   : c.cacheHome[0] == '/' ? linux.home + c.cacheHome
@@ -344,6 +410,9 @@ TEST(SystemJunkScanner, ACategoryFolderAtOrAroundAUserFolderIsRefused)
         const QString pip = platform::locations::SafeFolders::realPath(cacheHome) + "/pip";
         ASSERT_TRUE(QDir().mkpath(pip));
         test::TempTree::writeFile(pip + "/pip.conf", 9);
+        const QString thumbnails = platform::locations::SafeFolders::realPath(cacheHome) + "/thumbnails";
+        ASSERT_TRUE(QDir().mkpath(thumbnails));
+        test::TempTree::writeFile(thumbnails + "/a", 10);
         static QStringList warnings;
         warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -351,6 +420,11 @@ TEST(SystemJunkScanner, ACategoryFolderAtOrAroundAUserFolderIsRefused)
                 warnings << text;
         });
         platform::core::ScopedService<platform::locations::Locations> locations(platform::locations::Locations::linuxProfile(linux.home));
+        for (const MountStep& step : c.mounts) {
+            if (step.afterStart) {
+                ASSERT_EQ(mounts.make(linux.tree, step), "");
+            }
+        }
         const SystemJunkScanner scanner;
         const QStringList caches = namesOf(scanner.scan(ScanCategoryID::userCaches));
         qInstallMessageHandler(previous);

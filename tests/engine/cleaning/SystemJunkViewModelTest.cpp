@@ -2,6 +2,7 @@
 
 #include "engine/cleaning/SystemJunkViewModel.h"
 #include "support/FakeFileRemover.h"
+#include "support/SystemFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -389,6 +390,23 @@ TEST(SystemJunkViewModel, ASecondScanDropsTheLateResultsOfTheFirst)
     // The first scan's task neither went on scanning nor finished the second.
     EXPECT_EQ(home.executor().backgroundRuns(), 1 + 24);
     EXPECT_EQ(scanning.size(), 3);  // stopped, started, finished
+}
+
+// Each scan judges its folders by the mounts of its own time: the caches
+// folder, once a mount shows it inside the documents, is no longer listed.
+TEST(SystemJunkViewModel, EachScanJudgesItsFoldersByTheMountsOfItsTime)
+{
+    JunkHome home;
+    home.file("Library/Caches/app.cache", 100);
+    SystemJunkViewModel vm;
+    scanToTheEnd(vm, home);
+    EXPECT_EQ(namesIn(vm, ScanCategoryID::userCaches), QStringList{"app.cache"});
+
+    const auto mount = test::ScopedMount::bind(home.home() + "/Library/Caches", home.dir("Documents/sub"));
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    scanToTheEnd(vm, home);
+    EXPECT_TRUE(namesIn(vm, ScanCategoryID::userCaches).isEmpty());
+    EXPECT_TRUE(vm.scanComplete());
 }
 
 TEST(SystemJunkViewModel, StopKeepsWhatIsFoundAndLeavesTheScanIncomplete)

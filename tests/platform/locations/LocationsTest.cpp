@@ -313,8 +313,8 @@ TEST(LocationsTest, LinuxUserFoldersAreTheXdgUserDirectories)
 
 // A cache home that is or holds the home, one of the user's own folders or
 // another base folder, or lies inside one of the user's own folders, by its
-// path, through a link or through another mount path, stands for no cache at
-// all, and a data home that is or holds one alike for no Trash; each is
+// path, through a link, through another mount path or in what a mount below
+// one of them shows, stands for no cache at all, and a data home that is or holds one alike for no Trash; each is
 // logged once with why. Elsewhere, inside a base folder included, they keep
 // their folders (the browser caches and the Trash records below their real
 // paths), and the program's own cache home stays as set.
@@ -346,7 +346,9 @@ TEST(LocationsTest, LinuxCacheAndDataHomesThatHoldTheUsersFoldersStandForNothing
     // disk with a tmpfs over them; a tmpfs over the public folder, whose
     // folder beneath a later bind of the home shows. And a cache on a tmpfs.
     for (const char* folder : {"stack/x/y", "home/me/Documents/sub/y", "data/videos/sub", "home/me/Videos",
-                               "home/me/Public/sub", "mnt/again", "tmpcache"})
+                               "home/me/Public/sub", "mnt/again", "tmpcache", "box/docs", "box/stacked/cache",
+                               "home/me/Documents/bound", "home/me/Documents/tsub", "home/me/Documents/stacked",
+                               "mnt/tcache", "home/me/disk"})
         tree.dir(folder);
     using velk::test::ScopedMount;
     const ScopedMount hiddenTmpfs = ScopedMount::tmpfs(tree.path("stack/x/y"));
@@ -356,7 +358,18 @@ TEST(LocationsTest, LinuxCacheAndDataHomesThatHoldTheUsersFoldersStandForNothing
     const ScopedMount overPublic = ScopedMount::tmpfs(home + "/Public");
     const ScopedMount homeAgain = ScopedMount::bind(home, tree.path("mnt/again"));
     const ScopedMount tmpCache = ScopedMount::tmpfs(tree.path("tmpcache"));
-    for (const ScopedMount* mount : {&hiddenTmpfs, &documentsOverIt, &videos, &overVideos, &overPublic, &homeAgain, &tmpCache})
+    // Mounts below the documents, each showing more of them: a data folder
+    // bound there, a tmpfs there bound elsewhere, a data folder bound there
+    // under a tmpfs. And another disk in the home.
+    const ScopedMount boundDocs = ScopedMount::bind(tree.path("box/docs"), home + "/Documents/bound");
+    const ScopedMount tmpfsInDocs = ScopedMount::tmpfs(home + "/Documents/tsub");
+    const ScopedMount tmpfsElsewhere = ScopedMount::bind(home + "/Documents/tsub", tree.path("mnt/tcache"));
+    const ScopedMount stackedDocs = ScopedMount::bind(tree.path("box/stacked"), home + "/Documents/stacked");
+    const ScopedMount overStackedDocs = ScopedMount::tmpfs(home + "/Documents/stacked");
+    const ScopedMount diskInHome = ScopedMount::tmpfs(home + "/disk");
+    for (const ScopedMount* mount : {&hiddenTmpfs, &documentsOverIt, &videos, &overVideos, &overPublic, &homeAgain,
+                                     &tmpCache, &boundDocs, &tmpfsInDocs, &tmpfsElsewhere, &stackedDocs,
+                                     &overStackedDocs, &diskInHome})
         ASSERT_TRUE(mount->ok()) << mount->error();
 
     struct Case {
@@ -393,6 +406,10 @@ TEST(LocationsTest, LinuxCacheAndDataHomesThatHoldTheUsersFoldersStandForNothing
              Case{"data/videos", "home/me/.local/share", kUsers, nullptr},
              Case{"mnt/again/Public/sub", "home/me/.local/share", kInside, nullptr},  // beneath a tmpfs
              Case{"tmpcache", "home/me/.local/share", nullptr, nullptr},
+             Case{"box/docs", "home/me/.local/share", kInside, nullptr},  // bound in the documents
+             Case{"box", "home/me/.local/share", kUsers, nullptr},       // holds a part of them
+             Case{"mnt/tcache", "home/me/.local/share", kInside, nullptr},  // a tmpfs in the documents
+             Case{"box/stacked/cache", "home/me/.local/share", kInside, nullptr},  // under a tmpfs there
              Case{"cache-link", "data-link", nullptr, nullptr},
              Case{"disk/cache", "home/me/Documents/Work", nullptr, nullptr},  // a Trash of the user's choosing
              Case{"disk/cache", "home/me", nullptr, kHome},

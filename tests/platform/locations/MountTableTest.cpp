@@ -124,7 +124,8 @@ TEST(MountTableTest, APathIsPlacedInItsFileSystemWhateverMountShowsIt)
 // A mount is hidden by one mounted over it, by one mounted over a folder above
 // it, or with the mount it is mounted on. A path is placed by the mount the
 // kernel says shows it, else by the deepest mount not hidden; its places are
-// those in every mount below that one, hidden ones included.
+// those in every mount below that one, hidden ones included. What the mounts
+// at or below it show is known too.
 TEST(MountTableTest, StackedMountsAreKeptAndAPathKnowsWhatItHides)
 {
     const std::vector<Mount> mounts = parseMountInfo("26 1 254:0 / / rw - ext4 /dev/vda rw\n"
@@ -175,5 +176,23 @@ TEST(MountTableTest, StackedMountsAreKeptAndAPathKnowsWhatItHides)
         const auto shown = fileSystemPlace(c.path, mounts, c.mountId);
         ASSERT_TRUE(shown);
         EXPECT_EQ(std::make_pair(shown->device, shown->path), expected.front());
+    }
+
+    // What the mounts at or below a path show, hidden ones included, whole
+    // components only.
+    for (const auto& [path, expected] : std::initializer_list<std::pair<const char*, std::vector<std::pair<dev_t, const char*>>>>{
+             {"/home/me/Documents", {{sdb, "/docs"}, {makedev(0, 61), "/"}, {makedev(0, 62), "/"}, {makedev(0, 63), "/"}}},
+             {"/home/me/Documents/t", {{makedev(0, 62), "/"}}},
+             {"/home/me/Doc", {}},
+             {"/x/y", {{makedev(0, 60), "/"}}},
+         }) {
+        SCOPED_TRACE(path);
+        std::vector<std::pair<dev_t, QByteArray>> places;
+        for (const FileSystemPlace& place : placesMountedAtOrBelow(path, mounts))
+            places.emplace_back(place.device, place.path);
+        std::vector<std::pair<dev_t, QByteArray>> wanted;
+        for (const auto& [device, folder] : expected)
+            wanted.emplace_back(device, QByteArray(folder));
+        EXPECT_EQ(places, wanted);
     }
 }

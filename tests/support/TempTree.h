@@ -20,8 +20,6 @@ public:
         if (m_dir.isValid())
             removeNativeTree(QFile::encodeName(m_dir.path()));
     }
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
 
     bool isValid() const { return m_dir.isValid(); }
     QString root() const { return m_dir.path(); }

@@ -47,10 +47,10 @@ std::optional<DiskTop> diskTopOf(int folder, std::uint64_t mountId)
 // the device of the item's folder `itemFolder`, where a rename reaches.
 bool isOnItemsDisk(int fd, const EntryAttributes& itemFolder)
 {
-    struct stat st;
     const auto attributes = readAttributes(fd, "");
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == itemFolder.identity.device && attributes
-        && attributes->hasMountId && attributes->mountId == itemFolder.mountId;
+    return attributes && attributes->kind == EntryKind::Directory
+        && attributes->identity.device == itemFolder.identity.device && attributes->hasMountId
+        && attributes->mountId == itemFolder.mountId;
 }
 
 RemovalResult noDiskTrash(std::string_view where, const QString& why, int error = 0)

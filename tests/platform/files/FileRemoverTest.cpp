@@ -1051,7 +1051,6 @@ TEST_F(FileRemoverTest, AHomeTrashThatIsALinkCountsAsAbsent)
     EXPECT_TRUE(QDir(outside.path("elsewhere")).isEmpty());
 }
 
-
 // A Trash's files and info folders are, like the Trash folder itself, real
 // folders of the user's own, in the home Trash and each disk's: another
 // user's folder would let that user read what it receives, and nothing is
